@@ -1,0 +1,22 @@
+// The application object as the windows use it: title, pending messages,
+// plain sleeps of the main thread.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+void setApplicationTitle(const QString &title);
+QString applicationTitle();
+
+// Runs everything queued for the main thread, then returns.
+void ProcessMessages();
+
+// A plain sleep of the main thread: no message is handled meanwhile.
+void Sleep(int milliseconds);
+
+// Test seam: when set, Sleep records the wait here and returns at once.
+void setSleepHook(std::function<void(int milliseconds)> hook);
+
+}  // namespace platform

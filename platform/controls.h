@@ -1,0 +1,32 @@
+// Standard controls placed Delphi-style, at a fixed place of their window,
+// each named as the window's description names it (its Qt objectName).
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QStringList>
+#include <QToolButton>
+
+namespace platform {
+
+// A speed button: a flat push button that never takes the focus.
+QToolButton *makeSpeedButton(QWidget *parent, const char *name, const QString &caption, QRect place);
+QLineEdit *makeEdit(QWidget *parent, const char *name, QRect place, const QString &text = {});
+// A pick list: the user can only pick one of its items; none is selected.
+QComboBox *makePickList(QWidget *parent, const char *name, QRect place, const QStringList &items = {});
+QCheckBox *makeCheckBox(QWidget *parent, const char *name, const QString &caption, QRect place);
+QRadioButton *makeRadioButton(QWidget *parent, const char *name, const QString &caption, QRect place);
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPoint place);
+QListWidget *makeListBox(QWidget *parent, const char *name, QRect place);
+// A panel: a thin bevelled bar used as a separator.
+QFrame *makePanel(QWidget *parent, const char *name, QRect place);
+
+// Selects an item from code: runs no change handler.
+void selectItem(QComboBox *list, int index);
+
+}  // namespace platform

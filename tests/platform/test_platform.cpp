@@ -1,0 +1,93 @@
+#include "platform/errors.h"
+#include "platform/hitimer.h"
+#include "platform/module.h"
+#include "platform/strtoint.h"
+#include "platform/text_codec.h"
+#include "tests/support/seams.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(StrToInt, AcceptsWholeNumbersWithLeadingBlanks)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"0", 0}, {"27500", 27500}, {"  4444", 4444}, {"-1", -1}, {"+7", 7},
+        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"012000", 12000},
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(StrToInt(QString::fromLatin1(text)), value) << text;
+}
+
+TEST(StrToInt, RejectsEverythingElseWithTheConversionMessage)
+{
+    const char *cases[] = {"", " ", "27500a", "27 500", "4444 ", "-", "2147483648", "-2147483649", "1e3", "0x10"};
+    for (const char *text : cases) {
+        try {
+            StrToInt(QString::fromLatin1(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+        }
+    }
+}
+
+TEST(Module, DecoratedNamesMapToPlainEntries)
+{
+    EXPECT_EQ(exportedEntryName("?QZ_InitDevCtl@@YGHXZ"), "QZ_InitDevCtl");
+    EXPECT_EQ(exportedEntryName("?QZ_TuneSatChannel@@YGHJPAJHH@Z"), "QZ_TuneSatChannel");
+    EXPECT_EQ(exportedEntryName("plain"), "plain");
+    EXPECT_EQ(platformLibraryName("QZUSBAPI.dll"), "libQZUSBAPI.so");
+    EXPECT_EQ(platformLibraryName("QZUSBAPI.DLL"), "libQZUSBAPI.so");
+}
+
+TEST(Module, AFailedLoadFindsNothing)
+{
+    const ModuleHandle none = LoadLibrary("NoSuchLibraryAnywhere.dll");
+    EXPECT_LT(none, 32u);
+    EXPECT_EQ(GetProcAddress(none, "?QZ_InitDevCtl@@YGHXZ"), nullptr);
+}
+
+TEST(Timer, TicksAfterItsIntervalAndStaysOffAfterAnError)
+{
+    TLMDHiTimer timer(nullptr, "LMDHiTimer1", 20);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        timer.setEnabled(false);
+        ++ticks;
+        if (ticks == 2)
+            throw EInOutError(QStringLiteral("File access denied"));
+        timer.setEnabled(true);
+    };
+    timer.setEnabled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 2, 2000);
+    EXPECT_FALSE(timer.Enabled());
+    QTest::qWait(80);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(testsupport::shownTexts().isEmpty());
+}
+
+TEST(Timer, EnablingAnEnabledTimerKeepsItsRhythm)
+{
+    TLMDHiTimer timer(nullptr, "t", 200);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    QElapsedTimer clock;
+    clock.start();
+    timer.setEnabled(true);
+    QTest::qWait(120);
+    timer.setEnabled(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 2000);
+    EXPECT_LT(clock.elapsed(), 300);
+}
+
+TEST(TextCodec, CatalogueBytesDecodeAsUtf8OrCodePage1251)
+{
+    EXPECT_EQ(decodeCatalogueText("Astra 19.2E"), QStringLiteral("Astra 19.2E"));
+    EXPECT_EQ(decodeCatalogueText("\xD0\xA1\xD0\xBF\xD1\x83"), QStringLiteral("Спу"));
+    EXPECT_EQ(decodeCatalogueText("\xD1\xEF\xF3"), QStringLiteral("Спу"));
+    EXPECT_EQ(encodeAnsi(QStringLiteral("Спу 1")), std::string("\xD1\xEF\xF3 1"));
+    EXPECT_EQ(encodeAnsi(QStringLiteral("a\u4e2db")), std::string("a?b"));
+}

@@ -1,0 +1,22 @@
+// The test side of the platform's seams: message boxes and sleeps are
+// recorded and return at once.
+#pragma once
+
+#include "platform/messages.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace testsupport {
+
+// Installed once by the test main for every test program.
+void installSeams();
+
+// Texts of the boxes shown since the last clear, in order.
+QStringList shownTexts();
+const std::vector<platform::MessageRecord> &shownBoxes();
+// Waits requested from Sleep since the last clear, in order.
+const std::vector<int> &requestedSleeps();
+void clearSeams();
+
+}  // namespace testsupport
