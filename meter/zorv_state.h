@@ -1,0 +1,48 @@
+// Unit-level state of the main window's unit, shared by its handlers and
+// by the other windows of the meter: one place instead of scattered globals.
+#pragma once
+
+#include "platform/module.h"
+#include "receiver/qzusbapi.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace zorv {
+
+struct UnitState {
+    // The receiver library: 0 until the load at start, then what the load
+    // returned (below 32: the load failed). Never unloaded.
+    platform::ModuleHandle DeviceLib = 0;
+    // The address each entry's latest lookup found, or none.
+    qzusbapi::InitDevCtlFn InitDevCtlFn = nullptr;
+    qzusbapi::ReleaseDevCtlFn ReleaseDevCtlFn = nullptr;
+    qzusbapi::SetSatPatRateFn SetSatPatRateFn = nullptr;
+    qzusbapi::TuneSatChannelFn TuneSatChannelFn = nullptr;
+    qzusbapi::QuerySignalFn QuerySignalFn = nullptr;
+    qzusbapi::SetDiSEqCSwitchPortFn SetDiSEqCSwitchPortFn = nullptr;
+
+    // Tuning parameters: 0 at start, each keeps the last value written.
+    std::int32_t Frequency = 0;
+    std::int32_t SymbolRate = 0;
+    std::int32_t Polarization = 0;
+    std::int32_t LofFrequency = 0;
+    std::uint8_t FecCode = 0;
+
+    // Catalogue: the current directory and its catalogue folder as last
+    // read, and the catalogue entries listed at start.
+    QString CurDir;
+    QString TranspondersDir;
+    QStringList TransponderFiles;  // at most 1000; FileCount is its size
+
+    // 1 once a lock, log start or FEC trial started; 5 once the user closed
+    // the level window. Only the monitoring tick reads it.
+    std::int32_t LevelWindowState = 0;
+    // Transponders caught by the last scan.
+    std::int32_t CaughtCount = 0;
+};
+
+UnitState &state();
+
+}  // namespace zorv
