@@ -1,0 +1,11 @@
+#include "zorv_state.h"
+
+namespace zorv {
+
+UnitState &state()
+{
+    static UnitState value;
+    return value;
+}
+
+}  // namespace zorv
