@@ -39,6 +39,13 @@ struct UnitState {
     // 1 once a lock, log start or FEC trial started; 5 once the user closed
     // the level window. Only the monitoring tick reads it.
     std::int32_t LevelWindowState = 0;
+    // Advanced by every handler that switches monitoring off (the stop, the
+    // main window's close, the log start), so that a lock or tick that let
+    // pending messages run learns it must not enable its timer again.
+    std::uint32_t MonitoringGeneration = 0;
+    // The same for the signal log (the stop and the main window's close).
+    std::uint32_t LogGeneration = 0;
+
     // Transponders caught by the last scan.
     std::int32_t CaughtCount = 0;
 };

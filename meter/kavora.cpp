@@ -1,0 +1,15 @@
+// kavora: the signal meter.
+#include "kavora_app.h"
+#include "zorv.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // Only the main window's close ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    kavora::createWindows();
+    Form1->show();
+    return QApplication::exec();
+}

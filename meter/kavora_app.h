@@ -1,0 +1,11 @@
+// The meter's program block, shared by kavora's main and the tests.
+#pragma once
+
+namespace kavora {
+
+// Sets the application title and creates the seven windows in order: the
+// main window first (its creation handler runs then, before any other
+// window exists), then the six secondary windows, hidden.
+void createWindows();
+
+}  // namespace kavora

@@ -1,0 +1,272 @@
+#include "zorv.h"
+
+#include "catalogue.h"
+#include "meter/rules/fec_code_table.h"
+#include "meter/rules/transponder_line.h"
+#include "platform/controls.h"
+#include "platform/guard.h"
+#include "platform/text_codec.h"
+#include "Unit5.h"
+#include "platform/application.h"
+#include "platform/strtoint.h"
+#include "receiver_binding.h"
+#include "tuning.h"
+#include "zorv_state.h"
+
+#include <QDir>
+
+using namespace platform;
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+QStringList fecEntries()
+{
+    QStringList entries;
+    for (std::string_view entry : rules::FecEntries)
+        entries << QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size()));
+    return entries;
+}
+
+QString shown(const std::string &bytes) { return decodeCatalogueText(bytes); }
+
+}  // namespace
+
+TForm1::TForm1()
+    : TForm("Form1", QStringLiteral("Velmora Skylance. Версия 2.01"), Border::FixedSingle, QSize(620, 376))
+{
+    setMainForm(true);
+
+    // Left column: the catalogue and the long operations.
+    Panel2 = makePanel(this, "Panel2", {0, 0, 620, 4});
+    Label7 = makeLabel(this, "Label7", QStringLiteral("Спутник"), {12, 12});
+    ComboBox3 = makePickList(this, "ComboBox3", {12, 30, 280, 24});
+    Label8 = makeLabel(this, "Label8", QStringLiteral("Транспондер выбранного спутника"), {12, 62});
+    ComboBox4 = makePickList(this, "ComboBox4", {12, 80, 280, 24});
+    ComboBox4->setEnabled(false);
+    CheckBox1 = makeCheckBox(this, "CheckBox1", QStringLiteral("Повышенная точность измерения"), {12, 114, 280, 20});
+    CheckBox1->setEnabled(false);
+    CheckBox2 = makeCheckBox(this, "CheckBox2", QStringLiteral("Показывать только пойманные"), {12, 136, 280, 20});
+    CheckBox4 = makeCheckBox(this, "CheckBox4", QStringLiteral("Построить графики качества сигналов"), {12, 158, 280, 20});
+    SpeedButton3 = makeSpeedButton(this, "SpeedButton3", QStringLiteral("Сканирование всех транспондеров"), {12, 186, 280, 28});
+    SpeedButton3->setEnabled(false);
+    Panel3 = makePanel(this, "Panel3", {12, 224, 280, 3});
+    SpeedButton4 = makeSpeedButton(this, "SpeedButton4", QStringLiteral("Слепой поиск"), {12, 236, 280, 28});
+    SpeedButton5 = makeSpeedButton(this, "SpeedButton5", QStringLiteral("Поиск перебором"), {12, 268, 280, 28});
+    SpeedButton5->setEnabled(false);
+    SpeedButton7 = makeSpeedButton(this, "SpeedButton7", QStringLiteral("Подбор FEC DVB-S2"), {12, 300, 280, 28});
+    SpeedButton6 = makeSpeedButton(this, "SpeedButton6", QStringLiteral("Лог сигнала"), {12, 332, 280, 28});
+    Panel1 = makePanel(this, "Panel1", {304, 10, 3, 356});
+
+    // Right column: the channel and the lock.
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Частота"), {320, 16});
+    Edit1 = makeEdit(this, "Edit1", {456, 12, 150, 24});
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Символьная скорость"), {320, 48});
+    Edit2 = makeEdit(this, "Edit2", {456, 44, 150, 24});
+    Label5 = makeLabel(this, "Label5", QStringLiteral("Поляризация"), {320, 80});
+    ComboBox1 = makePickList(this, "ComboBox1", {456, 76, 150, 24},
+                             {QStringLiteral("Вертикальная"), QStringLiteral("Горизонтальная")});
+    Label6 = makeLabel(this, "Label6", QStringLiteral("Diseq"), {320, 112});
+    ComboBox2 = makePickList(this, "ComboBox2", {456, 108, 150, 24},
+                             {QStringLiteral("Нет"), QStringLiteral("Port A"), QStringLiteral("Port B"),
+                              QStringLiteral("Port C"), QStringLiteral("Port D")});
+    Label9 = makeLabel(this, "Label9", QStringLiteral("FEC"), {320, 144});
+    ComboBox6 = makePickList(this, "ComboBox6", {456, 140, 150, 24}, fecEntries());
+    selectItem(ComboBox6, 2);
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Конвертор"), {320, 176});
+    ComboBox5 = makePickList(this, "ComboBox5", {456, 172, 150, 24},
+                             {QStringLiteral("Линейный"), QStringLiteral("Круговой"), QStringLiteral("Другой")});
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Частота"), {320, 208});
+    Label2->setVisible(false);
+    Edit3 = makeEdit(this, "Edit3", {456, 204, 150, 24});
+    Edit3->setVisible(false);
+    CheckBox3 = makeCheckBox(this, "CheckBox3", QStringLiteral("Звуковое сопровождение"), {320, 238, 286, 20});
+    CheckBox5 = makeCheckBox(this, "CheckBox5", QStringLiteral("Передавать в сеть"), {320, 262, 286, 20});
+    SpeedButton1 = makeSpeedButton(this, "SpeedButton1", QStringLiteral("Залочить канал"), {320, 292, 286, 34});
+    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Остановить"), {320, 332, 286, 28});
+
+    LMDHiTimer1 = new TLMDHiTimer(this, "LMDHiTimer1", 800);
+    LMDHiTimer2 = new TLMDHiTimer(this, "LMDHiTimer2", 10000);
+
+    QWidget::setTabOrder(Edit1, Edit2);
+    QWidget::setTabOrder(Edit2, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, ComboBox2);
+    QWidget::setTabOrder(ComboBox2, ComboBox3);
+    QWidget::setTabOrder(ComboBox3, ComboBox4);
+    QWidget::setTabOrder(ComboBox4, CheckBox1);
+    QWidget::setTabOrder(CheckBox1, CheckBox2);
+    QWidget::setTabOrder(CheckBox2, CheckBox3);
+    QWidget::setTabOrder(CheckBox3, ComboBox5);
+    QWidget::setTabOrder(ComboBox5, Edit3);
+    QWidget::setTabOrder(Edit3, CheckBox4);
+    QWidget::setTabOrder(CheckBox4, ComboBox6);
+    QWidget::setTabOrder(ComboBox6, CheckBox5);
+
+    onClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
+    onClick(SpeedButton2, this, &TForm1::SpeedButton2Click);
+    LMDHiTimer1->OnTimer = [this] { LMDHiTimer1Timer(); };
+    onPick(ComboBox3, this, &TForm1::ComboBox3Change);
+    onPick(ComboBox4, this, &TForm1::ComboBox4Change);
+    onPick(ComboBox5, this, &TForm1::ComboBox5Change);
+    OnClose = [this] { FormClose(); };
+
+    guarded([this] { FormCreate(); });
+}
+
+void TForm1::FormCreate()
+{
+    auto &unit = zorv::state();
+
+    // The catalogue listing; a listed entry that cannot be read ends the
+    // creation here, and the program starts without the receiver.
+    unit.CurDir = QDir::currentPath();
+    unit.TranspondersDir = zorv::transpondersDirOf(unit.CurDir);
+    unit.TransponderFiles = zorv::listCatalogue(unit.TranspondersDir);
+    ComboBox3->clear();
+    for (const QString &file : unit.TransponderFiles) {
+        ComboBox3->addItem(shown(zorv::ReadSatelliteName(unit.TranspondersDir + file)));
+        selectItem(ComboBox3, -1);
+    }
+
+    selectItem(ComboBox5, 0);
+    selectItem(ComboBox2, 0);
+    selectItem(ComboBox1, 0);
+
+    unit.DeviceLib = zorv::loadReceiverLibrary();
+    if (unit.DeviceLib < 32)
+        return;
+    zorv::InitDevCtl(unit.DeviceLib);
+}
+
+void TForm1::FormClose()
+{
+    auto &unit = zorv::state();
+    ++unit.MonitoringGeneration;
+    ++unit.LogGeneration;
+    LMDHiTimer1->setEnabled(false);
+    LMDHiTimer2->setEnabled(false);
+    zorv::ReleaseDevCtl(zorv::state().DeviceLib);
+}
+
+void TForm1::ComboBox5Change()
+{
+    const bool other = ComboBox5->currentIndex() == 2;
+    Label2->setVisible(other);
+    Edit3->setVisible(other);
+}
+
+void TForm1::ComboBox3Change()
+{
+    auto &unit = zorv::state();
+    unit.CurDir = QDir::currentPath();
+    unit.TranspondersDir = zorv::transpondersDirOf(unit.CurDir);
+    const int index = ComboBox3->currentIndex();
+    if (index < 0 || index >= unit.TransponderFiles.size())
+        return;
+
+    const auto file = zorv::readTransponderValues(unit.TranspondersDir + unit.TransponderFiles[index]);
+    ComboBox4->clear();
+    for (const std::string &value : file.values)
+        ComboBox4->addItem(shown(value), QByteArray::fromStdString(value));
+    selectItem(ComboBox4, -1);
+    // A read that failed part-way keeps what it listed, then reports.
+    if (!file.readError.isEmpty())
+        throw EInOutError(file.readError);
+
+    if (!ComboBox3->currentText().isEmpty()) {
+        ComboBox4->setEnabled(true);
+        SpeedButton3->setEnabled(true);
+        CheckBox1->setEnabled(true);
+    }
+}
+
+void TForm1::ComboBox4Change()
+{
+    const std::string line = ComboBox4->currentData().toByteArray().toStdString();
+    const rules::TransponderFields fields = rules::cutTransponderLine(line);
+    Edit1->setText(shown(fields.freq));
+    if (const auto choice = rules::polarisationChoice(fields.pol)) {
+        selectItem(ComboBox1, choice->polarisationIndex);
+        selectItem(ComboBox5, choice->converterIndex);
+    }
+    if (!fields.fec.empty())
+        selectItem(ComboBox6, rules::fecIndexForLine(fields.fec, fields.system, ComboBox6->currentIndex()));
+    Edit2->setText(shown(fields.rate));
+}
+
+int TForm1::readChannelFields()
+{
+    auto &unit = zorv::state();
+    unit.SymbolRate = StrToInt(Edit2->text());
+    unit.Frequency = StrToInt(Edit1->text());
+    unit.Polarization = ComboBox1->currentIndex();
+    unit.LofFrequency = 9750;
+    return ComboBox2->currentIndex();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
+        return;
+    auto &unit = zorv::state();
+    // A stop, a close or a log start handled while this lock lets pending
+    // messages run advances the generation: monitoring must not start then.
+    const auto generation = unit.MonitoringGeneration;
+
+    Form5->show();
+    Form5->raise();
+    unit.LevelWindowState = 1;
+    SpeedButton1->setEnabled(false);
+    SpeedButton3->setEnabled(false);
+    const int port = readChannelFields();
+    LMDHiTimer1->setEnabled(false);
+    unit.LofFrequency = zorv::lofFrequencyFor(unit.Frequency, ComboBox5->currentText(), Edit3->text());
+    zorv::sendDiSEqCPort(unit.DeviceLib, port);
+    unit.FecCode = rules::fecCode(ComboBox6->currentIndex());
+    zorv::SignalReading discarded;
+    zorv::tuneOnce(unit.DeviceLib, unit.FecCode, unit.SymbolRate, &unit.Frequency, unit.Polarization, unit.LofFrequency, 0,
+                   discarded);
+    if (unit.MonitoringGeneration == generation)
+        LMDHiTimer1->setEnabled(true);
+}
+
+void TForm1::SpeedButton2Click()
+{
+    auto &unit = zorv::state();
+    ++unit.MonitoringGeneration;
+    ++unit.LogGeneration;
+    LMDHiTimer1->setEnabled(false);
+    LMDHiTimer2->setEnabled(false);
+    SpeedButton1->setEnabled(true);
+    SpeedButton3->setEnabled(true);
+    Form5->hide();
+}
+
+void TForm1::LMDHiTimer1Timer()
+{
+    auto &unit = zorv::state();
+    const auto generation = unit.MonitoringGeneration;
+    const auto switchedOff = [&] { return unit.MonitoringGeneration != generation; };
+
+    LMDHiTimer1->setEnabled(false);
+    ProcessMessages();
+    if (switchedOff())
+        return;
+    zorv::SignalReading reading;
+    zorv::QuerySignal(unit.DeviceLib, &reading.quality, &reading.level, &reading.third);
+    // TODO figures
+    ProcessMessages();
+    if (switchedOff())
+        return;
+    // A stop inside the "Функция не найдена" box counts as well.
+    if (switchedOff())
+        return;
+    LMDHiTimer1->setEnabled(true);
+    if (unit.LevelWindowState == 5) {
+        LMDHiTimer1->setEnabled(false);
+        SpeedButton1->setEnabled(true);
+        SpeedButton3->setEnabled(true);
+        Form5->hide();
+    }
+}

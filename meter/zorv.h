@@ -1,0 +1,70 @@
+// The main window of the meter.
+#pragma once
+
+#include "platform/form.h"
+#include "platform/hitimer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+class TForm1 : public platform::TForm {
+    Q_OBJECT
+public:
+    TForm1();
+
+    QFrame *Panel2;
+    QLabel *Label7;
+    QComboBox *ComboBox3;
+    QLabel *Label8;
+    QComboBox *ComboBox4;
+    QCheckBox *CheckBox1;
+    QCheckBox *CheckBox2;
+    QCheckBox *CheckBox4;
+    QToolButton *SpeedButton3;
+    QFrame *Panel3;
+    QToolButton *SpeedButton4;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton7;
+    QToolButton *SpeedButton6;
+    QFrame *Panel1;
+    QLabel *Label3;
+    QLineEdit *Edit1;
+    QLabel *Label4;
+    QLineEdit *Edit2;
+    QLabel *Label5;
+    QComboBox *ComboBox1;
+    QLabel *Label6;
+    QComboBox *ComboBox2;
+    QLabel *Label9;
+    QComboBox *ComboBox6;
+    QLabel *Label1;
+    QComboBox *ComboBox5;
+    QLabel *Label2;
+    QLineEdit *Edit3;
+    QCheckBox *CheckBox3;
+    QCheckBox *CheckBox5;
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton2;
+    platform::TLMDHiTimer *LMDHiTimer1;
+    platform::TLMDHiTimer *LMDHiTimer2;
+
+    void FormCreate();
+    void FormClose();
+    void ComboBox5Change();
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void LMDHiTimer1Timer();
+
+private:
+    // Reads frequency, symbol rate and polarisation into the tuning
+    // parameters (symbol rate first) and returns the DiSEqC port.
+    int readChannelFields();
+};
+
+extern TForm1 *Form1;

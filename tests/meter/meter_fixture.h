@@ -1,0 +1,63 @@
+// A meter started as a user starts it: in a folder of its own as the
+// current directory, with a catalogue written by the test and the chosen
+// receiver build.
+#pragma once
+
+#include "meter/Unit2.h"
+#include "meter/Unit3.h"
+#include "meter/Unit4.h"
+#include "meter/Unit5.h"
+#include "meter/Unit6.h"
+#include "meter/Unit7.h"
+#include "meter/kavora_app.h"
+#include "meter/zorv.h"
+#include "meter/zorv_state.h"
+#include "tests/support/gui.h"
+#include "tests/support/receivers.h"
+#include "tests/support/seams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+
+class MeterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        ASSERT_TRUE(QDir().mkdir(QStringLiteral("Transponders")));
+    }
+
+    // A catalogue file of CR LF lines.
+    void writeCatalogue(const QString &name, std::initializer_list<const char *> lines)
+    {
+        std::string bytes;
+        for (const char *line : lines)
+            bytes += std::string(line) + "\r\n";
+        writeCatalogueBytes(name, bytes);
+    }
+
+    void writeCatalogueBytes(const QString &name, const std::string &bytes)
+    {
+        QFile file(QStringLiteral("Transponders/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    // Starts the program block with the receiver build chosen, then
+    // forgets what the start recorded when asked to.
+    void start(const std::string &receiver = "recording")
+    {
+        testsupport::useReceiver(receiver);
+        kavora::createWindows();
+        Form1->show();
+    }
+
+    static std::vector<std::string> calls() { return testsupport::Recording::calls(); }
+
+    QTemporaryDir folder;
+};

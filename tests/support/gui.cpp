@@ -1,0 +1,33 @@
+#include "gui.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+#include <stdexcept>
+
+namespace testsupport {
+
+void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void pick(QComboBox *list, int index)
+{
+    if (!list->isEnabled())
+        throw std::runtime_error("pick on a disabled list");
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    const QModelIndex item = list->model()->index(index, list->modelColumn(), list->rootModelIndex());
+    view->scrollTo(item);
+    const QRect place = view->visualRect(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place.center());
+    if (list->view()->isVisible())
+        list->hidePopup();
+}
+
+void pick(QComboBox *list, const QString &itemText)
+{
+    const int index = list->findText(itemText);
+    if (index < 0)
+        throw std::runtime_error("no such item: " + itemText.toStdString());
+    pick(list, index);
+}
+
+}  // namespace testsupport
