@@ -78,7 +78,7 @@ QStringList listCatalogue(const QString &transpondersDir)
     return found;
 }
 
-std::string ReadSatelliteName(const QString &path) { return rules::satelliteName(rules::catalogueLines(readWhole(path))); }
+std::string ReadSatelliteName(const QString &path) { return rules::satelliteNameOfFile(readWhole(path)); }
 
 TransponderValues readTransponderValues(const QString &path)
 {
@@ -91,7 +91,7 @@ TransponderValues readTransponderValues(const QString &path)
         bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
         result.readError = platform::inOutErrorText(error);
     }
-    result.values = rules::transponderValues(rules::catalogueLines(bytes));
+    result.values = rules::transponderValuesOfFile(bytes);
     return result;
 }
 

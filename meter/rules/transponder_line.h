@@ -30,8 +30,9 @@ std::optional<PolarisationChoice> polarisationChoice(std::string_view pol);
 // anything else 0.
 int scanPolarisation(std::string_view pol);
 
-// The FEC pick-list index a line selects, given the index selected before;
-// returns the index unchanged when the line names no FEC it can choose.
+// The FEC pick-list index a line selects, given the index selected before:
+// unchanged without FEC digits or for a system other than "DVB-S", "S2" and
+// "s2"; a "DVB-S" line with digits it does not know selects "DVB-S 3/4".
 int fecIndexForLine(std::string_view fec, std::string_view system, int currentIndex);
 
 }  // namespace rules

@@ -1,0 +1,57 @@
+// Start-up cost of the catalogue: 1000 files of 100 lines written to a
+// temporary folder, then each read and searched for its name, as the main
+// window does at creation, and for its values, as a satellite choice does.
+#include "meter/rules/catalogue_file.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static std::string readAll(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+int main()
+{
+    const fs::path dir = fs::temp_directory_path() / ("bench_catalogue_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string file = "[UPDATE]\r\n0=Mar 24, 2018\r\n2=http://example.org\r\n[SATTYPE]\r\n1=0192\r\n2=Bench Sat\r\n[DVB]\r\n0=93\r\n";
+    for (int i = 1; i <= 92; ++i)
+        file += std::to_string(i) + "=" + std::to_string(10700 + i * 19) + ",H,27500,34,DVB-S\r\n";
+    for (int n = 0; n < 1000; ++n)
+        std::ofstream(dir / (std::to_string(n) + ".ini"), std::ios::binary) << file;
+
+    using Clock = std::chrono::steady_clock;
+    std::size_t names = 0, values = 0;
+    const auto start = Clock::now();
+    for (const auto &entry : fs::directory_iterator(dir)) {
+        if (!rules::matchesCatalogueMask(entry.path().filename().string()))
+            continue;
+        const std::string bytes = readAll(entry.path());
+        names += rules::satelliteNameOfFile(bytes).size();
+        values += rules::transponderValuesOfFile(bytes).size();
+    }
+    const auto lines = Clock::now();
+    for (const auto &entry : fs::directory_iterator(dir))
+        values += rules::transponderValues(rules::catalogueLines(readAll(entry.path()))).size();
+    const auto end = Clock::now();
+    fs::remove_all(dir);
+
+    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf("1000 files of 100 lines, read, name and values from bytes: %.1f ms (goal < 100 ms)\n",
+                ms(lines - start));
+    std::printf("the same through the line vector:                          %.1f ms\n", ms(end - lines));
+    std::printf("(checksum %zu %zu)\n", names, values);
+    return 0;
+}
