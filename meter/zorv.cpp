@@ -29,7 +29,17 @@ QStringList fecEntries()
     return entries;
 }
 
-QString shown(const std::string &bytes) { return decodeCatalogueText(bytes); }
+// Catalogue text as the pick lists show it. Like an edit field, a list item
+// holds at most 32767 characters: laying out a line of megabytes would
+// freeze the window, and no real name or value comes near the limit.
+QString shown(std::string_view bytes)
+{
+    constexpr std::size_t MaxShown = 32767;
+    QString text = decodeCatalogueText(bytes.substr(0, MaxShown * 4));
+    if (text.size() > qsizetype{MaxShown})
+        text.truncate(MaxShown);
+    return text;
+}
 
 }  // namespace
 

@@ -32,6 +32,7 @@ QComboBox *makePickList(QWidget *parent, const char *name, QRect where, const QS
     auto *list = place(new QComboBox(parent), name, where);
     list->setEditable(false);
     list->setMaxVisibleItems(16);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->addItems(items);
     list->setCurrentIndex(-1);
     return list;

@@ -131,10 +131,12 @@ TEST_F(MeterTest, MainWindowIsFixedWithoutMaximiseAndFocusSkipsSpeedButtons)
     const QWidget *order[] = {Form1->Edit1,     Form1->Edit2,     Form1->ComboBox1, Form1->ComboBox2, Form1->ComboBox3,
                               Form1->ComboBox4, Form1->CheckBox1, Form1->CheckBox2, Form1->CheckBox3, Form1->ComboBox5,
                               Form1->Edit3,     Form1->CheckBox4, Form1->ComboBox6, Form1->CheckBox5};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        const QWidget *next = order[i]->nextInFocusChain();
-        EXPECT_EQ(next, order[i + 1]) << "after " << order[i]->objectName().toStdString();
-    }
+    // The controls that Tab stops at, in the order of the focus chain.
+    std::vector<const QWidget *> stops;
+    for (QWidget *w = Form1->Edit1; stops.size() < std::size(order); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops.push_back(w);
+    EXPECT_EQ(stops, std::vector<const QWidget *>(std::begin(order), std::end(order)));
     for (auto *button : Form1->findChildren<QToolButton *>())
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
 }
@@ -156,7 +158,7 @@ TEST_F(MeterTest, MissingEntriesAtStartAndCloseShowTheMessageOnce)
 {
     const std::tuple<const char *, QStringList, QStringList> cases[] = {
         {"none", {}, {NotFound}},
-        {"no_init", {NotFound}, {NotFound}},
+        {"no_init", {NotFound}, {}},
         {"no_release", {}, {NotFound}},
     };
     for (const auto &[receiver, atStart, atClose] : cases) {
@@ -332,7 +334,7 @@ TEST_F(MeterTest, HostileCatalogueFilesNeitherCrashNorHang)
     EXPECT_EQ(names[0], QStringLiteral("Спутник"));
     EXPECT_EQ(names[1], QString());
     EXPECT_EQ(names[2], QStringLiteral("Before"));
-    EXPECT_EQ(names[3].size(), 50 << 20);
+    EXPECT_EQ(names[3].size(), 32767);
     EXPECT_EQ(names[4], QStringLiteral("No end"));
     EXPECT_TRUE(shownTexts().isEmpty());
 

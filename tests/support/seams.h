@@ -5,7 +5,11 @@
 #include "platform/messages.h"
 
 #include <QStringList>
+#include <ostream>
 #include <vector>
+
+// Readable QString in test failures.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace testsupport {
 
