@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -22,13 +23,15 @@ std::string joinCrLf(const Lines &lines)
     return bytes;
 }
 
-std::string readFile(const std::string &name)
+std::string readPath(const std::filesystem::path &path)
 {
-    std::ifstream in(std::string(CATALOGUE_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+std::string readFile(const std::string &name) { return readPath(std::string(CATALOGUE_TEST_DATA) + "/" + name); }
 
 // Both readings of a file, from its lines and straight from its bytes,
 // must agree; every check goes through both.
@@ -345,4 +348,30 @@ TEST(TransponderLine, PolarisationOfTheScan)
     };
     for (const auto &[pol, expected] : cases)
         EXPECT_EQ(scanPolarisation(pol), expected) << pol;
+}
+
+TEST(BundledCatalogue, EveryLineIsReadInFull)
+{
+    // The shipped files name their satellite and give every transponder a
+    // polarisation letter, numbers and an FEC the pick list can show.
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(BUNDLED_CATALOGUE)) {
+        const std::string file = entry.path().filename().string();
+        ASSERT_TRUE(matchesCatalogueMask(file)) << file;
+        ++files;
+        const std::string bytes = readPath(entry.path());
+        EXPECT_NE(bytes.find("\r\n[DVB]\r\n"), std::string::npos) << file;
+        EXPECT_FALSE(satelliteNameOfFile(bytes).empty()) << file;
+        const Lines values = transponderValuesOfFile(bytes);
+        EXPECT_GE(values.size(), 10u) << file;
+        for (const std::string &value : values) {
+            const TransponderFields fields = cutTransponderLine(value);
+            EXPECT_TRUE(polarisationChoice(fields.pol)) << file << ": " << value;
+            EXPECT_TRUE(fields.system == "DVB-S" || fields.system == "S2") << file << ": " << value;
+            EXPECT_NE(fecIndexForLine(fields.fec, fields.system, -1), -1) << file << ": " << value;
+            EXPECT_GT(std::stoi(fields.freq), 10000) << file << ": " << value;
+            EXPECT_GT(std::stoi(fields.rate), 0) << file << ": " << value;
+        }
+    }
+    EXPECT_GE(files, 5);
 }
