@@ -1,8 +1,39 @@
 #include "graphic_label.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
+namespace {
+
+// Impact's free stand-in: heavy, narrow and present wherever the meter's
+// Debian packages are.
+constexpr const char *FallbackFamily = "DejaVu Sans";
+
+// The raised edges are the font colour mixed towards white or black.
+QColor mixed(const QColor &color, const QColor &towards, qreal amount)
+{
+    return QColor::fromRgbF(float(color.redF() + (towards.redF() - color.redF()) * amount),
+                            float(color.greenF() + (towards.greenF() - color.greenF()) * amount),
+                            float(color.blueF() + (towards.blueF() - color.blueF()) * amount));
+}
+
+// The glyph mask recoloured with a brush, keeping the mask's coverage.
+QImage tinted(const QImage &mask, const QBrush &brush)
+{
+    QImage image = mask;
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(), image.deviceIndependentSize()), brush);
+    return image;
+}
+
+}  // namespace
 
 TLMDGraphicLabel::TLMDGraphicLabel(QWidget *parent, const char *name, QRect place) : QWidget(parent)
 {
@@ -16,6 +47,7 @@ void TLMDGraphicLabel::setCaption(const QString &caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    glyphsValid_ = pictureValid_ = false;
     update();
 }
 
@@ -24,20 +56,32 @@ void TLMDGraphicLabel::setFontColor(const QColor &color)
     if (color == fontColor_)
         return;
     fontColor_ = color;
+    pictureValid_ = false;
     update();
 }
 
 void TLMDGraphicLabel::setFace(const QString &family, int pixelHeight)
 {
     QFont face(family);
-    face.setPixelSize(pixelHeight);
+    face.setPixelSize(std::max(1, pixelHeight));
+    if (QFontInfo(face).family().compare(family, Qt::CaseInsensitive) != 0) {
+        face = QFont(QString::fromLatin1(FallbackFamily));
+        face.setPixelSize(std::max(1, pixelHeight));
+        face.setStretch(QFont::Condensed);
+        face.setWeight(QFont::Bold);
+    }
+    face.setHintingPreference(QFont::PreferNoHinting);
     setFont(face);
+    glyphsValid_ = pictureValid_ = false;
     update();
 }
 
 void TLMDGraphicLabel::setRaised(bool raised)
 {
+    if (raised == raised_)
+        return;
     raised_ = raised;
+    glyphsValid_ = pictureValid_ = false;
     update();
 }
 
@@ -45,15 +89,104 @@ void TLMDGraphicLabel::setGradientFill(const QColor &top, const QColor &bottom)
 {
     fillTop_ = top;
     fillBottom_ = bottom;
+    pictureValid_ = false;
     update();
+}
+
+QRectF TLMDGraphicLabel::inkRect()
+{
+    if (!glyphsValid_)
+        buildGlyphs();
+    if (glyphs_.isEmpty())
+        return {};
+    const QRectF face = glyphs_.boundingRect();
+    return raised_ ? face.adjusted(-lightDepth(), -lightDepth(), darkDepth(), darkDepth()) : face;
+}
+
+void TLMDGraphicLabel::resizeEvent(QResizeEvent *event)
+{
+    glyphsValid_ = pictureValid_ = false;
+    QWidget::resizeEvent(event);
 }
 
 void TLMDGraphicLabel::paintEvent(QPaintEvent *)
 {
+    if (!glyphsValid_)
+        buildGlyphs();
+    if (glyphs_.isEmpty())
+        return;
+    const qreal pixelRatio = devicePixelRatioF();
+    if (!pictureValid_ || picture_.devicePixelRatio() != pixelRatio)
+        buildPicture(pixelRatio);
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(fontColor_);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    painter.drawImage(QPointF(0, 0), picture_);
+}
+
+// The extrusion grows with the letters: about 6 px on the 320 px figures,
+// 1 px on the captions.
+int TLMDGraphicLabel::darkDepth() const { return std::max(1, int(std::lround(font().pixelSize() / 56.0))); }
+int TLMDGraphicLabel::lightDepth() const { return std::max(1, darkDepth() / 3); }
+
+void TLMDGraphicLabel::buildGlyphs()
+{
+    glyphsValid_ = true;
+    glyphs_ = QPainterPath();
+    if (caption_.isEmpty())
+        return;
+    const QFont face = font();
+    QPainterPath text;
+    text.addText(0, 0, face, caption_);
+    // Three digits always fit: the face is narrowed to make room for "000"
+    // and, for a longer text (a sign, a fourth digit), for the whole text.
+    QPainterPath digits;
+    digits.addText(0, 0, face, QStringLiteral("000"));
+    const QRectF ink = text.boundingRect().united(digits.boundingRect());
+    const int before = raised_ ? lightDepth() : 0;
+    const int after = raised_ ? darkDepth() : 0;
+    const qreal room = std::max(1.0, qreal(width() - before - after - 2));
+    const qreal narrowing = ink.width() > room ? room / ink.width() : 1.0;
+    const QFontMetricsF metrics(face);
+    const qreal baseline = (height() - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    QTransform place;
+    place.translate(before + 1 - ink.left() * narrowing, baseline);
+    place.scale(narrowing, 1.0);
+    glyphs_ = place.map(text);
+}
+
+void TLMDGraphicLabel::buildPicture(qreal pixelRatio)
+{
+    pictureValid_ = true;
+    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(pixelRatio);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(glyphs_, Qt::black);
+    }
+
+    picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(pixelRatio);
+    picture_.fill(Qt::transparent);
+    QPainter painter(&picture_);
+    if (raised_) {
+        const QImage dark = tinted(mask, mixed(fontColor_, Qt::black, 0.6));
+        for (int step = darkDepth(); step >= 1; --step)
+            painter.drawImage(QPointF(step, step), dark);
+        const QImage light = tinted(mask, mixed(fontColor_, Qt::white, 0.6));
+        for (int step = lightDepth(); step >= 1; --step)
+            painter.drawImage(QPointF(-step, -step), light);
+    }
+    if (fillTop_.isValid() && fillBottom_.isValid()) {
+        const QRectF ink = glyphs_.boundingRect();
+        QLinearGradient fill(ink.topLeft(), ink.bottomLeft());
+        fill.setColorAt(0, fillTop_);
+        fill.setColorAt(1, fillBottom_);
+        painter.drawImage(QPointF(0, 0), tinted(mask, fill));
+    } else {
+        painter.drawImage(QPointF(0, 0), tinted(mask, fontColor_));
+    }
 }
 
 }  // namespace platform

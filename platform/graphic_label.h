@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QPainterPath>
 #include <QWidget>
 
 namespace platform {
@@ -22,21 +24,42 @@ public:
     void setLeft(int left) { move(left, y()); }
 
     // Font family and character height in pixels. A family the system lacks
-    // falls back to a condensed bold face of the same height.
+    // (Impact, Arial on Debian) falls back to DejaVu Sans Condensed Bold of
+    // the same height.
     void setFace(const QString &family, int pixelHeight);
-    // Raised three-dimensional lettering (a light and a dark edge).
+    // Raised three-dimensional lettering: a light edge up-left and a dark
+    // edge down-right, both shades of the font colour.
     void setRaised(bool raised);
-    // Letters filled with a vertical gradient; invalid colours: no fill.
+    // Letters filled with a vertical gradient; invalid colours: no fill,
+    // the letters take the font colour.
     void setGradientFill(const QColor &top, const QColor &bottom);
+
+    // Where the letters' ink lies in the label, for layout checks; empty
+    // for an empty caption.
+    QRectF inkRect();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildGlyphs();
+    void buildPicture(qreal pixelRatio);
+    int darkDepth() const;
+    int lightDepth() const;
+
     QString caption_;
     QColor fontColor_ = Qt::black;
     QColor fillTop_, fillBottom_;
     bool raised_ = false;
+
+    // The tick sets the same few captions over and over: the glyph outline
+    // is built once per caption, face and size, and the finished picture
+    // once per look, so a repaint is a single image copy.
+    QPainterPath glyphs_;
+    bool glyphsValid_ = false;
+    QImage picture_;
+    bool pictureValid_ = false;
 };
 
 }  // namespace platform
