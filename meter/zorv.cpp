@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "meter/rules/fec_code_table.h"
+#include "meter/rules/level_figures.h"
 #include "meter/rules/transponder_line.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -265,11 +266,15 @@ void TForm1::LMDHiTimer1Timer()
         return;
     zorv::SignalReading reading;
     zorv::QuerySignal(unit.DeviceLib, &reading.quality, &reading.level, &reading.third);
-    // TODO figures
+    showFigures(reading);
     ProcessMessages();
     if (switchedOff())
         return;
-    // A stop inside the "Функция не найдена" box counts as well.
+    if (CheckBox5->isChecked())
+        publishReading(reading);
+    if (CheckBox3->isChecked())
+        playSounds(reading);
+    // A stop inside a "Функция не найдена" box let messages run as well.
     if (switchedOff())
         return;
     LMDHiTimer1->setEnabled(true);
@@ -280,3 +285,23 @@ void TForm1::LMDHiTimer1Timer()
         Form5->hide();
     }
 }
+
+void TForm1::showFigures(const zorv::SignalReading &reading)
+{
+    const auto colour = [](std::int32_t value, rules::Rgb start) {
+        const rules::Rgb c = rules::figureColor(value, start);
+        return QColor(c.red, c.green, c.blue);
+    };
+    TLMDGraphicLabel *level = Form5->LMDGraphicLabel1;
+    TLMDGraphicLabel *quality = Form5->LMDGraphicLabel2;
+    level->setFontColor(colour(reading.level, rules::Black));
+    quality->setFontColor(colour(reading.quality, rules::Red));
+    level->setLeft(rules::levelFigureLeft(reading.level));
+    quality->setLeft(rules::qualityFigureLeft(reading.quality));
+    quality->setCaption(IntToStr(reading.quality));
+    level->setCaption(IntToStr(reading.level));
+}
+
+void TForm1::playSounds(const zorv::SignalReading &) {}
+
+void TForm1::publishReading(const zorv::SignalReading &) {}

@@ -3,6 +3,7 @@
 
 #include "platform/form.h"
 #include "platform/hitimer.h"
+#include "tuning.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,12 @@ private:
     // Reads frequency, symbol rate and polarisation into the tuning
     // parameters (symbol rate first) and returns the DiSEqC port.
     int readChannelFields();
+    // The reading in the level window's figures: colours, places, texts.
+    void showFigures(const zorv::SignalReading &reading);
+    // Rewrites the level document with the reading.
+    void publishReading(const zorv::SignalReading &reading);
+    // The tick's sounds for the reading's quality.
+    void playSounds(const zorv::SignalReading &reading);
 };
 
 extern TForm1 *Form1;
