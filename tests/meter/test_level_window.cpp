@@ -1,0 +1,125 @@
+#include "meter/Unit5.h"
+#include "meter/zorv_state.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using platform::TLMDGraphicLabel;
+
+namespace {
+
+struct LevelWindow : ::testing::Test {
+    std::unique_ptr<TForm5> form = std::make_unique<TForm5>();
+
+    TLMDGraphicLabel *label(const char *name) const { return form->findChild<TLMDGraphicLabel *>(QString::fromLatin1(name)); }
+};
+
+}  // namespace
+
+TEST_F(LevelWindow, LayoutAsDesigned)
+{
+    EXPECT_EQ(form->objectName(), "Form5");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Уровни сигнала"));
+    EXPECT_TRUE(form->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->size(), QSize(1006, 456));
+
+    EXPECT_EQ(form->Shape1, form->findChild<platform::TShape *>("Shape1"));
+    EXPECT_EQ(form->Shape1->geometry(), form->rect());
+    EXPECT_EQ(form->Shape1->BrushColor(), QColor(240, 251, 255));
+    // The user may size the window: the background follows.
+    form->show();
+    form->resize(800, 300);
+    QTRY_COMPARE_WITH_TIMEOUT(form->Shape1->geometry(), QRect(0, 0, 800, 300), 5000);
+    form->hide();
+
+    EXPECT_EQ(form->Panel3, form->findChild<QFrame *>("Panel3"));
+    EXPECT_EQ(form->Panel3->geometry(), QRect(494, 8, 9, 409));
+    EXPECT_EQ(form->Panel3->palette().color(QPalette::Window), QColor(192, 220, 192));
+
+    const struct {
+        TLMDGraphicLabel *member;
+        const char *name;
+        QRect place;
+        QString caption;
+        QColor color;
+    } labels[] = {
+        {form->LMDGraphicLabel1, "LMDGraphicLabel1", {10, -56, 457, 490}, "100", QColor(0, 0, 128)},
+        {form->LMDGraphicLabel2, "LMDGraphicLabel2", {510, -65, 457, 490}, "100", QColor(0, 0, 128)},
+        {form->LMDGraphicLabel3, "LMDGraphicLabel3", {120, 376, 320, 48}, QStringLiteral("СИГНАЛ (L)"), Qt::blue},
+        {form->LMDGraphicLabel4, "LMDGraphicLabel4", {656, 376, 320, 48}, QStringLiteral("КАЧЕСТВО (Q)"), Qt::blue},
+    };
+    for (const auto &l : labels) {
+        ASSERT_EQ(l.member, label(l.name)) << l.name;
+        EXPECT_EQ(l.member->geometry(), l.place) << l.name;
+        EXPECT_EQ(l.member->Caption(), l.caption) << l.name;
+        EXPECT_EQ(l.member->FontColor(), l.color) << l.name;
+        // Every caption's letters lie inside its label, edges included.
+        const QRectF ink = l.member->inkRect();
+        EXPECT_FALSE(ink.isEmpty()) << l.name;
+        EXPECT_TRUE(QRectF(l.member->rect()).contains(ink)) << l.name;
+    }
+    EXPECT_EQ(form->LMDGraphicLabel1->font().pixelSize(), 320);
+    EXPECT_EQ(form->LMDGraphicLabel3->font().pixelSize(), 32);
+}
+
+TEST_F(LevelWindow, TheUsersCloseHidesItAndTellsTheTick)
+{
+    zorv::state().LevelWindowState = 1;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(zorv::state().LevelWindowState, 5);
+}
+
+TEST_F(LevelWindow, HidingFromCodeLeavesTheStateAlone)
+{
+    zorv::state().LevelWindowState = 1;
+    form->show();
+    form->hide();
+    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+}
+
+// Whatever the receiver reports, the figure's text stays inside its label,
+// also where the font has no Impact and a wider face stands in.
+TEST_F(LevelWindow, AnyFigureFitsItsLabel)
+{
+    TLMDGraphicLabel *figure = form->LMDGraphicLabel2;
+    for (const char *text : {"0", "57", "100", "888", "-100", "2147483647", "-2147483648"}) {
+        figure->setCaption(QString::fromLatin1(text));
+        const QRectF ink = figure->inkRect();
+        EXPECT_TRUE(QRectF(figure->rect()).contains(ink)) << text;
+        // The figures stay tall whatever their length.
+        EXPECT_GT(ink.height(), 200) << text;
+    }
+}
+
+// The picture is built from the caption and colour the tick set last.
+TEST_F(LevelWindow, PaintsTheCurrentLook)
+{
+    TLMDGraphicLabel *figure = form->LMDGraphicLabel1;
+    auto inkColours = [&] {
+        QImage image(figure->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        figure->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    colours.insert(image.pixel(x, y));
+        return colours;
+    };
+    figure->setCaption("57");
+    figure->setFontColor(QColor(0, 0, 255));
+    const QSet<QRgb> blue = inkColours();
+    EXPECT_TRUE(blue.contains(qRgb(0, 0, 255)));
+    figure->setFontColor(QColor(128, 0, 128));
+    const QSet<QRgb> purple = inkColours();
+    EXPECT_TRUE(purple.contains(qRgb(128, 0, 128)));
+    EXPECT_FALSE(purple.contains(qRgb(0, 0, 255)));
+    figure->setCaption("");
+    EXPECT_TRUE(inkColours().isEmpty());
+}
