@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Requests per second and latency of the meter's HTTP server against nginx,
+# both serving the same level.html on loopback, one request per connection
+# (wrk sends "Connection: close"; nginx runs with keepalive_timeout 0).
+# usage: bench/http/run.sh [seconds] [connections]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+seconds=${1:-10}
+connections=${2:-64}
+threads=4
+ours_port=18080
+nginx_port=18081
+
+need=()
+command -v wrk >/dev/null || need+=(wrk)
+command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || need+=(nginx)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  # RUNLEVEL=1 keeps the package from starting its own nginx on port 80.
+  RUNLEVEL=1 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+
+[ -x "$top/build/bin/bench_level_server" ] || bash "$top/scripts/build.sh" "$top/build"
+
+work=$(mktemp -d)
+chmod 755 "$work"  # nginx workers run as an unprivileged user
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Our server writes level.html into its directory; nginx serves that file.
+(cd "$work" && exec "$top/build/bin/bench_level_server" "$ours_port") >"$work/ours.log" 2>&1 &
+pids+=($!)
+
+cat >"$work/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  keepalive_timeout 0;
+  server_tokens off;
+  client_body_temp_path $work/tmp;
+  proxy_temp_path $work/tmp;
+  fastcgi_temp_path $work/tmp;
+  uwsgi_temp_path $work/tmp;
+  scgi_temp_path $work/tmp;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    root $work;
+    location / { default_type text/html; try_files /level.html =404; }
+  }
+}
+CONF
+mkdir -p "$work/tmp"
+
+for _ in $(seq 100); do
+  [ -f "$work/level.html" ] && grep -q listening "$work/ours.log" && break
+  sleep 0.05
+done
+"$nginx_bin" -c "$work/nginx.conf" -p "$work"
+
+for _ in $(seq 100); do
+  curl -sf "http://127.0.0.1:$nginx_port/" >/dev/null && break
+  sleep 0.05
+done
+cmp <(curl -s "http://127.0.0.1:$ours_port/") <(curl -s "http://127.0.0.1:$nginx_port/")
+
+run() {  # name port
+  local out
+  out=$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -H 'Connection: close' "http://127.0.0.1:$2/")
+  local rate latency errors
+  rate=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
+  latency=$(awk '$1 == "Latency" {print $2; exit}' <<<"$out")
+  errors=$(awk '/Socket errors|Non-2xx/ {print}' <<<"$out" | tr '\n' ' ')
+  printf '%-7s %12s req/s   avg latency %8s   p99 %8s   %s\n' "$1" "$rate" "$latency" \
+    "$(awk '$1 == "99%" {print $2}' <<<"$out")" "$errors" >&2
+  echo "$rate"
+}
+
+echo "wrk: $threads threads, $connections connections, ${seconds}s, Connection: close, $(nproc) cores" >&2
+ours=$(run ours "$ours_port")
+theirs=$(run nginx "$nginx_port")
+awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio ours/nginx: %.2f\n", a / b }' >&2

@@ -1,0 +1,63 @@
+// Socket helpers for the network tests: a raw client that sends bytes and
+// collects everything until the peer closes, and a scripted fake server.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// Connects to 127.0.0.1:port (or ::1), sends request, reads until the peer
+// closes or `bound` passes; returns every byte received.
+std::string exchange(int port, const std::string &request, bool ipv6 = false,
+                     std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+// A connected socket that the test holds open; closed by the destructor.
+class OpenConnection {
+public:
+    explicit OpenConnection(int port);
+    ~OpenConnection();
+    OpenConnection(const OpenConnection &) = delete;
+    OpenConnection &operator=(const OpenConnection &) = delete;
+    void send(const std::string &bytes);
+    // True when the peer has closed (read gives end of file or a reset)
+    // within the bound.
+    bool closedByPeer(std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+private:
+    int fd_ = -1;
+};
+
+// A port nothing listens on right now.
+int unusedPort();
+
+// A fake HTTP server on 127.0.0.1 that, for each connection, reads the
+// request head, records it, then sends `reply` and closes, or, with
+// holdOpen, sends it and keeps the connection open until destroyed.
+class FakePeer {
+public:
+    explicit FakePeer(std::string reply, bool holdOpen = false);
+    ~FakePeer();
+    FakePeer(const FakePeer &) = delete;
+    FakePeer &operator=(const FakePeer &) = delete;
+    int port() const { return port_; }
+    std::string lastRequest() const;
+    int connections() const { return connections_.load(); }
+
+private:
+    void run();
+    std::string reply_;
+    bool holdOpen_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    std::atomic<int> connections_{0};
+    mutable std::mutex mutex_;
+    std::string lastRequest_;
+    std::thread thread_;
+};
+
+}  // namespace testsupport
