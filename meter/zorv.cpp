@@ -8,6 +8,7 @@
 #include "platform/guard.h"
 #include "platform/text_codec.h"
 #include "Unit5.h"
+#include "level_publishing.h"
 #include "platform/application.h"
 #include "platform/strtoint.h"
 #include "receiver_binding.h"
@@ -21,6 +22,8 @@ using namespace platform;
 TForm1 *Form1 = nullptr;
 
 namespace {
+
+int publishingPort = 80;
 
 QStringList fecEntries()
 {
@@ -43,6 +46,8 @@ QString shown(std::string_view bytes)
 }
 
 }  // namespace
+
+void setPublishingPortForTests(int port) { publishingPort = port; }
 
 TForm1::TForm1()
     : TForm("Form1", QStringLiteral("Velmora Skylance. Версия 2.01"), Border::FixedSingle, QSize(620, 376))
@@ -99,6 +104,10 @@ TForm1::TForm1()
 
     LMDHiTimer1 = new TLMDHiTimer(this, "LMDHiTimer1", 800);
     LMDHiTimer2 = new TLMDHiTimer(this, "LMDHiTimer2", 10000);
+    IdHTTPServer1 = std::make_unique<TIdHTTPServer>();
+    IdHTTPServer1->OnCommandGet = [this](const HttpRequest &request, HttpResponseInfo &response) {
+        IdHTTPServer1CommandGet(request, response);
+    };
 
     QWidget::setTabOrder(Edit1, Edit2);
     QWidget::setTabOrder(Edit2, ComboBox1);
@@ -157,6 +166,8 @@ void TForm1::FormClose()
     ++unit.LogGeneration;
     LMDHiTimer1->setEnabled(false);
     LMDHiTimer2->setEnabled(false);
+    if (CheckBox5->isChecked())
+        stopPublishing();
     zorv::ReleaseDevCtl(zorv::state().DeviceLib);
 }
 
@@ -232,6 +243,8 @@ void TForm1::SpeedButton1Click()
     SpeedButton3->setEnabled(false);
     const int port = readChannelFields();
     LMDHiTimer1->setEnabled(false);
+    if (CheckBox5->isChecked())
+        startPublishing();
     unit.LofFrequency = zorv::lofFrequencyFor(unit.Frequency, ComboBox5->currentText(), Edit3->text());
     zorv::sendDiSEqCPort(unit.DeviceLib, port);
     unit.FecCode = rules::fecCode(ComboBox6->currentIndex());
@@ -251,6 +264,8 @@ void TForm1::SpeedButton2Click()
     LMDHiTimer2->setEnabled(false);
     SpeedButton1->setEnabled(true);
     SpeedButton3->setEnabled(true);
+    if (CheckBox5->isChecked())
+        stopPublishing();
     Form5->hide();
 }
 
@@ -304,4 +319,20 @@ void TForm1::showFigures(const zorv::SignalReading &reading)
 
 void TForm1::playSounds(const zorv::SignalReading &) {}
 
-void TForm1::publishReading(const zorv::SignalReading &) {}
+void TForm1::publishReading(const zorv::SignalReading &reading)
+{
+    meter::writeLevelDocument(reading.quality, reading.level);
+}
+
+void TForm1::startPublishing()
+{
+    IdHTTPServer1->setDefaultPort(publishingPort);
+    IdHTTPServer1->setActive(true);
+}
+
+void TForm1::stopPublishing() { IdHTTPServer1->setActive(false); }
+
+void TForm1::IdHTTPServer1CommandGet(const HttpRequest &request, HttpResponseInfo &response)
+{
+    meter::answerLevelRequest(request, response);
+}

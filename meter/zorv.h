@@ -3,6 +3,7 @@
 
 #include "platform/form.h"
 #include "platform/hitimer.h"
+#include "platform/http_server.h"
 #include "tuning.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <memory>
 
 class TForm1 : public platform::TForm {
     Q_OBJECT
@@ -52,6 +54,7 @@ public:
     QToolButton *SpeedButton2;
     platform::TLMDHiTimer *LMDHiTimer1;
     platform::TLMDHiTimer *LMDHiTimer2;
+    std::unique_ptr<platform::TIdHTTPServer> IdHTTPServer1;
 
     void FormCreate();
     void FormClose();
@@ -61,8 +64,14 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void LMDHiTimer1Timer();
+    // Runs on a connection thread: reads level.html, touches no widget.
+    void IdHTTPServer1CommandGet(const platform::HttpRequest &request, platform::HttpResponseInfo &response);
 
 private:
+    // Publishing start and stop: the server on its port, and off again.
+    void startPublishing();
+    void stopPublishing();
+
     // Reads frequency, symbol rate and polarisation into the tuning
     // parameters (symbol rate first) and returns the DiSEqC port.
     int readChannelFields();
@@ -75,3 +84,7 @@ private:
 };
 
 extern TForm1 *Form1;
+
+// Test seam: the port the main window's server binds instead of 80 (0 lets
+// the system choose a free one).
+void setPublishingPortForTests(int port);
