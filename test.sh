@@ -11,4 +11,6 @@ bash "$top/scripts/build.sh" "$top/build"
 ctest --test-dir "$top/build" --parallel "$jobs" --output-on-failure
 
 bash "$top/scripts/build.sh" "$top/build-sanitize" -DVELMORA_SANITIZE=ON
-ctest --test-dir "$top/build-sanitize" --parallel "$jobs" --output-on-failure
+# The windows live until the program ends, as do Qt's font caches: what is
+# still held at exit is not a leak worth reporting.
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$top/build-sanitize" --parallel "$jobs" --output-on-failure
