@@ -16,6 +16,7 @@
 #include "zorv_state.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace platform;
 
@@ -43,6 +44,13 @@ QString shown(std::string_view bytes)
     if (text.size() > qsizetype{MaxShown})
         text.truncate(MaxShown);
     return text;
+}
+
+// A sound stored with the program; empty (nothing plays) when absent.
+QByteArray waveResource(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -104,6 +112,10 @@ TForm1::TForm1()
 
     LMDHiTimer1 = new TLMDHiTimer(this, "LMDHiTimer1", 800);
     LMDHiTimer2 = new TLMDHiTimer(this, "LMDHiTimer2", 10000);
+    LMDWaveComp1 = new TLMDWaveComp(this, "LMDWaveComp1");
+    LMDWaveComp1->setWave(waveResource(QStringLiteral(":/sounds/sound1.wav")));
+    LMDWaveComp2 = new TLMDWaveComp(this, "LMDWaveComp2");
+    LMDWaveComp2->setWave(waveResource(QStringLiteral(":/sounds/sound2.wav")));
     IdHTTPServer1 = std::make_unique<TIdHTTPServer>();
     IdHTTPServer1->OnCommandGet = [this](const HttpRequest &request, HttpResponseInfo &response) {
         IdHTTPServer1CommandGet(request, response);
@@ -317,7 +329,14 @@ void TForm1::showFigures(const zorv::SignalReading &reading)
     level->setCaption(IntToStr(reading.level));
 }
 
-void TForm1::playSounds(const zorv::SignalReading &) {}
+void TForm1::playSounds(const zorv::SignalReading &reading)
+{
+    const rules::FigureSounds sounds = rules::soundsForQuality(reading.quality);
+    if (sounds.first)
+        LMDWaveComp1->Play();
+    if (sounds.second)
+        LMDWaveComp2->Play();
+}
 
 void TForm1::publishReading(const zorv::SignalReading &reading)
 {

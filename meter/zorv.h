@@ -4,6 +4,7 @@
 #include "platform/form.h"
 #include "platform/hitimer.h"
 #include "platform/http_server.h"
+#include "platform/wave_comp.h"
 #include "tuning.h"
 
 #include <QCheckBox>
@@ -54,6 +55,8 @@ public:
     QToolButton *SpeedButton2;
     platform::TLMDHiTimer *LMDHiTimer1;
     platform::TLMDHiTimer *LMDHiTimer2;
+    platform::TLMDWaveComp *LMDWaveComp1;
+    platform::TLMDWaveComp *LMDWaveComp2;
     std::unique_ptr<platform::TIdHTTPServer> IdHTTPServer1;
 
     void FormCreate();

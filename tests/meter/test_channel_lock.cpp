@@ -270,6 +270,31 @@ TEST_F(LockTest, AStopDuringATickKeepsTheTimerOff)
     EXPECT_FALSE(Form5->isVisible());
 }
 
+TEST_F(LockTest, SoundsFollowTheQualityWhenChecked)
+{
+    std::vector<std::string> played;
+    platform::TLMDWaveComp::setPlayHook(
+        [&](const platform::TLMDWaveComp &sound) { played.push_back(sound.objectName().toStdString()); });
+    startWith();
+    channel("12000", "27500");
+    click(Form1->SpeedButton1);
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {31, {}}, {32, {"LMDWaveComp1"}}, {50, {"LMDWaveComp1"}}, {51, {"LMDWaveComp1", "LMDWaveComp2"}}, {52, {"LMDWaveComp2"}},
+    };
+    for (const auto &[quality, expected] : cases) {
+        played.clear();
+        Recording::pushReading(quality, 99);
+        Form1->CheckBox3->setChecked(true);
+        Form1->LMDHiTimer1->fire();
+        EXPECT_EQ(played, expected) << quality;
+        played.clear();
+        Form1->CheckBox3->setChecked(false);
+        Form1->LMDHiTimer1->fire();
+        EXPECT_TRUE(played.empty()) << quality;
+    }
+    platform::TLMDWaveComp::setPlayHook({});
+}
+
 TEST_F(LockTest, StopBeforeAnyLockEnablesTheScanButton)
 {
     startWith();
