@@ -85,25 +85,25 @@ TForm1::TForm1()
 
     // Right column: the channel and the lock.
     Label3 = makeLabel(this, "Label3", QStringLiteral("Частота"), {320, 16});
-    Edit1 = makeEdit(this, "Edit1", {456, 12, 150, 24});
+    Edit1 = makeEdit(this, "Edit1", {470, 12, 136, 24});
     Label4 = makeLabel(this, "Label4", QStringLiteral("Символьная скорость"), {320, 48});
-    Edit2 = makeEdit(this, "Edit2", {456, 44, 150, 24});
+    Edit2 = makeEdit(this, "Edit2", {470, 44, 136, 24});
     Label5 = makeLabel(this, "Label5", QStringLiteral("Поляризация"), {320, 80});
-    ComboBox1 = makePickList(this, "ComboBox1", {456, 76, 150, 24},
+    ComboBox1 = makePickList(this, "ComboBox1", {470, 76, 136, 24},
                              {QStringLiteral("Вертикальная"), QStringLiteral("Горизонтальная")});
     Label6 = makeLabel(this, "Label6", QStringLiteral("Diseq"), {320, 112});
-    ComboBox2 = makePickList(this, "ComboBox2", {456, 108, 150, 24},
+    ComboBox2 = makePickList(this, "ComboBox2", {470, 108, 136, 24},
                              {QStringLiteral("Нет"), QStringLiteral("Port A"), QStringLiteral("Port B"),
                               QStringLiteral("Port C"), QStringLiteral("Port D")});
     Label9 = makeLabel(this, "Label9", QStringLiteral("FEC"), {320, 144});
-    ComboBox6 = makePickList(this, "ComboBox6", {456, 140, 150, 24}, fecEntries());
+    ComboBox6 = makePickList(this, "ComboBox6", {470, 140, 136, 24}, fecEntries());
     selectItem(ComboBox6, 2);
     Label1 = makeLabel(this, "Label1", QStringLiteral("Конвертор"), {320, 176});
-    ComboBox5 = makePickList(this, "ComboBox5", {456, 172, 150, 24},
+    ComboBox5 = makePickList(this, "ComboBox5", {470, 172, 136, 24},
                              {QStringLiteral("Линейный"), QStringLiteral("Круговой"), QStringLiteral("Другой")});
     Label2 = makeLabel(this, "Label2", QStringLiteral("Частота"), {320, 208});
     Label2->setVisible(false);
-    Edit3 = makeEdit(this, "Edit3", {456, 204, 150, 24});
+    Edit3 = makeEdit(this, "Edit3", {470, 204, 136, 24});
     Edit3->setVisible(false);
     CheckBox3 = makeCheckBox(this, "CheckBox3", QStringLiteral("Звуковое сопровождение"), {320, 238, 286, 20});
     CheckBox5 = makeCheckBox(this, "CheckBox5", QStringLiteral("Передавать в сеть"), {320, 262, 286, 20});

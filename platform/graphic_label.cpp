@@ -119,7 +119,7 @@ void TLMDGraphicLabel::paintEvent(QPaintEvent *)
     if (!pictureValid_ || picture_.devicePixelRatio() != pixelRatio)
         buildPicture(pixelRatio);
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), picture_);
+    painter.drawImage(pictureAt_.topLeft(), picture_);
 }
 
 // The extrusion grows with the letters: about 6 px on the 320 px figures,
@@ -156,13 +156,17 @@ void TLMDGraphicLabel::buildGlyphs()
 void TLMDGraphicLabel::buildPicture(qreal pixelRatio)
 {
     pictureValid_ = true;
-    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    // Only the letters and their edges are drawn: about half the label.
+    pictureAt_ = inkRect().toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+    const QSize pixels = (QSizeF(pictureAt_.size()) * pixelRatio).toSize();
+    const QPointF origin = -QPointF(pictureAt_.topLeft());
     QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
     mask.setDevicePixelRatio(pixelRatio);
     mask.fill(Qt::transparent);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(origin);
         painter.fillPath(glyphs_, Qt::black);
     }
 
@@ -179,7 +183,7 @@ void TLMDGraphicLabel::buildPicture(qreal pixelRatio)
             painter.drawImage(QPointF(-step, -step), light);
     }
     if (fillTop_.isValid() && fillBottom_.isValid()) {
-        const QRectF ink = glyphs_.boundingRect();
+        const QRectF ink = glyphs_.boundingRect().translated(origin);
         QLinearGradient fill(ink.topLeft(), ink.bottomLeft());
         fill.setColorAt(0, fillTop_);
         fill.setColorAt(1, fillBottom_);

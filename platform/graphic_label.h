@@ -59,6 +59,7 @@ private:
     QPainterPath glyphs_;
     bool glyphsValid_ = false;
     QImage picture_;
+    QRect pictureAt_;
     bool pictureValid_ = false;
 };
 
