@@ -2,10 +2,15 @@
 #include "platform/hitimer.h"
 #include "platform/module.h"
 #include "platform/strtoint.h"
+#include "platform/save_dialog.h"
 #include "platform/text_codec.h"
+#include "platform/text_file.h"
 #include "tests/support/seams.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -90,4 +95,47 @@ TEST(TextCodec, CatalogueBytesDecodeAsUtf8OrCodePage1251)
     EXPECT_EQ(decodeCatalogueText("\xD1\xEF\xF3"), QStringLiteral("Спу"));
     EXPECT_EQ(encodeAnsi(QStringLiteral("Спу 1")), std::string("\xD1\xEF\xF3 1"));
     EXPECT_EQ(encodeAnsi(QStringLiteral("a\u4e2db")), std::string("a?b"));
+}
+
+TEST(TextFile, SavesLinesInCodePage1251WithCrLf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    saveLinesAnsi(path, {QStringLiteral("Частота 12000"), QString()});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xD7\xE0\xF1\xF2\xEE\xF2\xE0 12000\r\n\r\n"));
+}
+
+TEST(TextFile, AFileThatCannotBeCreatedRaisesInEitherStyle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/log.txt"));
+    try {
+        saveLinesAnsi(path, {QStringLiteral("x")});
+        ADD_FAILURE();
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("File not found"));
+    }
+    try {
+        saveLinesAnsi(path, {QStringLiteral("x")}, SaveErrorStyle::Create);
+        ADD_FAILURE();
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path));
+    }
+}
+
+TEST(SaveDialog, CompletesTheNameAndLeavesTheCurrentDirectory)
+{
+    TSaveDialog dialog(nullptr, "SaveDialog1");
+    dialog.DefaultExt = QStringLiteral("txt");
+    const QString before = QDir::currentPath();
+    TSaveDialog::setAnswerHook([](const TSaveDialog &) { return std::optional<QString>(QStringLiteral("report")); });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, QDir(before).absoluteFilePath(QStringLiteral("report.txt")));
+    EXPECT_EQ(dialog.completedName(QStringLiteral("/tmp/a.b/report")), QStringLiteral("/tmp/a.b/report.txt"));
+    EXPECT_EQ(dialog.completedName(QStringLiteral("/tmp/map.png")), QStringLiteral("/tmp/map.png"));
+    TSaveDialog::setAnswerHook([](const TSaveDialog &) { return std::optional<QString>(); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(QDir::currentPath(), before);
 }

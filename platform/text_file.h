@@ -1,0 +1,18 @@
+// Saving a list of lines as a report: code page 1251, every line (the last
+// included) ended by CR LF, the file created or replaced without asking.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// How a file that cannot be written is reported.
+enum class SaveErrorStyle {
+    InOut,   // EInOutError with the short text ("File access denied")
+    Create,  // EInOutError "Cannot create file "<path>". <reason>"
+};
+
+void saveLinesAnsi(const QString &path, const QStringList &lines, SaveErrorStyle style = SaveErrorStyle::InOut);
+
+}  // namespace platform
