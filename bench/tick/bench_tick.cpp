@@ -1,0 +1,89 @@
+// The monitoring tick's cost on the GUI thread, driven directly: median and
+// 99th percentile over 10000 ticks, with the receiver's own time measured
+// apart and taken off; then the CPU share of the whole program while the
+// real 800 ms timer monitors for a while (60 s unless told otherwise).
+// Runs against the stand-in receiver, locked on a transponder of its sky.
+#include "meter/Unit5.h"
+#include "meter/kavora_app.h"
+#include "meter/zorv.h"
+#include "meter/zorv_state.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int monitorSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
+    platform::setMessageHook([](const platform::MessageRecord &record) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(record.text));
+    });
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+
+    kavora::createWindows();
+    Form1->show();
+    Form1->Edit1->setText(QStringLiteral("11766"));
+    Form1->Edit2->setText(QStringLiteral("27500"));
+    Form1->SpeedButton1->click();
+
+    auto &unit = zorv::state();
+    constexpr int Ticks = 10000;
+    std::vector<double> tick, query;
+    tick.reserve(Ticks);
+    query.reserve(Ticks);
+    int q = 0, l = 0, third = 0;
+    for (int i = 0; i < Ticks; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        unit.QuerySignalFn(&q, &l, &third);
+        query.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        Form1->LMDHiTimer1->fire();
+        tick.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    const double queryMedian = percentile(query, 0.5);
+    std::printf("monitoring tick on the GUI thread, %d ticks (reading Q=%d L=%d)\n", Ticks, q, l);
+    std::printf("  receiver's query alone: median %.4f ms\n", queryMedian);
+    std::printf("  tick without the query: median %.4f ms, 99th percentile %.4f ms (goal: under 1 ms)\n",
+                percentile(tick, 0.5) - queryMedian, percentile(tick, 0.99) - queryMedian);
+
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(monitorSeconds * 1000);
+    const double share = (cpuSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) / 1000.0);
+    std::printf("CPU share while monitoring for %d s (800 ms ticks, painting included): %.3f%% of one core (goal: under 1%%)\n",
+                monitorSeconds, share * 100.0);
+    std::printf("  figures shown: L=%s Q=%s\n", qPrintable(Form5->LMDGraphicLabel1->Caption()),
+                qPrintable(Form5->LMDGraphicLabel2->Caption()));
+    return 0;
+}
