@@ -125,6 +125,8 @@ void answerLevelRequest(const platform::HttpRequest &, platform::HttpResponseInf
         if (got == 0)
             break;
         content.append(chunk, std::size_t(got));
+        if (std::size_t(got) < sizeof chunk)
+            break;  // a regular file reads short only at its end
     }
     ::close(fd);
     response.ContentText = std::move(content);
