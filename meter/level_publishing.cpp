@@ -112,22 +112,21 @@ void answerLevelRequest(const platform::HttpRequest &, platform::HttpResponseInf
         ::close(fd);
         throw platform::EInOutError(platform::inOutErrorText(error));
     };
-    struct stat status{};
-    if (::fstat(fd, &status) != 0)
-        fail(errno);
-    if (S_ISDIR(status.st_mode))
-        throwOpenError(EISDIR, fd);
     std::string content;
     char chunk[4096];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && errno == EISDIR)
+            throwOpenError(EISDIR, fd);  // a folder opens, but it is no document
         if (got < 0)
             fail(errno);
         if (got == 0)
             break;
         content.append(chunk, std::size_t(got));
+        if (std::size_t(got) < sizeof chunk)
+            break;  // a regular file reads short only at its end
     }
     ::close(fd);
     response.ContentText = std::move(content);

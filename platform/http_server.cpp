@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -83,6 +84,11 @@ FileDescriptor listenOn(int family, int port)
             return FileDescriptor();  // IPv6 switched off on this host
         throwBindError(error);
     }
+    // A connection reaches accept only once its request has begun to
+    // arrive: a worker never sleeps on a client that has sent nothing, and
+    // clients that never send hold no worker at all.
+    const int deferSeconds = 1;
+    ::setsockopt(fd.get(), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
     if (::listen(fd.get(), TIdHTTPServer::ListenBacklog) != 0)
         throwBindError(errno);
     return fd;
@@ -130,6 +136,9 @@ struct TIdHTTPServer::Running {
     std::vector<std::thread> workers;
 
     void work();
+    // Takes one connection from the listener and serves it; false when
+    // there was none to take.
+    bool acceptAndServe(int listener);
     void serve(int connection);
     // Waits until the connection is ready for events; false on time-out,
     // deactivation or a failed wait.
@@ -247,29 +256,35 @@ void TIdHTTPServer::Running::work()
     ::epoll_ctl(events.get(), EPOLL_CTL_ADD, stopSignal.get(), &stopInterest);
 
     while (!stopping.load(std::memory_order_acquire)) {
-        bool accepted = false;
-        for (const FileDescriptor &listener : listeners) {
-            const FileDescriptor connection(::accept4(listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-            if (connection.get() < 0) {
-                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-                    // Out of descriptors: let the connection wait in the backlog.
-                    pollfd stop{stopSignal.get(), POLLIN, 0};
-                    ::poll(&stop, 1, 50);
-                }
-                continue;
-            }
-            accepted = true;
-            try {
-                serve(connection.get());
-            } catch (...) {
-                // Out of memory inside one connection: drop that connection only.
+        epoll_event ready[4];
+        const int count = ::epoll_wait(events.get(), ready, 4, -1);
+        for (int i = 0; i < count; ++i) {
+            if (ready[i].data.fd == stopSignal.get())
+                return;
+            // Under load the backlog is rarely empty: keep taking from it.
+            while (!stopping.load(std::memory_order_acquire) && acceptAndServe(ready[i].data.fd)) {
             }
         }
-        if (accepted)
-            continue;
-        epoll_event ready[4];
-        ::epoll_wait(events.get(), ready, 4, -1);
     }
+}
+
+bool TIdHTTPServer::Running::acceptAndServe(int listener)
+{
+    const FileDescriptor connection(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (connection.get() < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            // Out of descriptors: let the connection wait in the backlog.
+            pollfd stop{stopSignal.get(), POLLIN, 0};
+            ::poll(&stop, 1, 50);
+        }
+        return false;
+    }
+    try {
+        serve(connection.get());
+    } catch (...) {
+        // Out of memory inside one connection: drop that connection only.
+    }
+    return true;
 }
 
 TIdHTTPServer::TIdHTTPServer() = default;

@@ -2,11 +2,12 @@
 # Requests per second and latency of the meter's HTTP server against nginx,
 # both serving the same level.html on loopback, one request per connection
 # (wrk sends "Connection: close"; nginx runs with keepalive_timeout 0).
-# usage: bench/http/run.sh [seconds] [connections]
+# usage: bench/http/run.sh [seconds] [connections] [rounds]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-10}
 connections=${2:-64}
+rounds=${3:-3}
 threads=4
 ours_port=18080
 nginx_port=18081
@@ -75,19 +76,30 @@ for _ in $(seq 100); do
 done
 cmp <(curl -s "http://127.0.0.1:$ours_port/") <(curl -s "http://127.0.0.1:$nginx_port/")
 
-run() {  # name port
+# One wrk run; prints "rate avg-latency p99".
+measure() {  # port
   local out
-  out=$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -H 'Connection: close' "http://127.0.0.1:$2/")
-  local rate latency errors
-  rate=$(awk '/^Requests\/sec/ {print $2}' <<<"$out")
-  latency=$(awk '$1 == "Latency" {print $2; exit}' <<<"$out")
-  errors=$(awk '/Socket errors|Non-2xx/ {print}' <<<"$out" | tr '\n' ' ')
-  printf '%-7s %12s req/s   avg latency %8s   p99 %8s   %s\n' "$1" "$rate" "$latency" \
-    "$(awk '$1 == "99%" {print $2}' <<<"$out")" "$errors" >&2
-  echo "$rate"
+  out=$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --latency -H 'Connection: close' "http://127.0.0.1:$1/")
+  if grep -qE 'Socket errors|Non-2xx' <<<"$out"; then
+    grep -E 'Socket errors|Non-2xx' <<<"$out" >&2
+  fi
+  awk '/^Requests\/sec/ {rate = $2} $1 == "Latency" && !avg {avg = $2} $1 == "99%" {p99 = $2}
+       END {print rate, avg, p99}' <<<"$out"
 }
 
-echo "wrk: $threads threads, $connections connections, ${seconds}s, Connection: close, $(nproc) cores" >&2
-ours=$(run ours "$ours_port")
-theirs=$(run nginx "$nginx_port")
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio ours/nginx: %.2f\n", a / b }' >&2
+# Rounds alternate between the two servers so that a busy machine hurts
+# both alike; the median round of each is reported.
+echo "wrk: $threads threads, $connections connections, ${seconds}s x $rounds rounds, Connection: close, $(nproc) cores" >&2
+: >"$work/ours.txt"
+: >"$work/nginx.txt"
+for round in $(seq "$rounds"); do
+  measure "$ours_port" >>"$work/ours.txt"
+  measure "$nginx_port" >>"$work/nginx.txt"
+  echo "round $round: ours $(tail -1 "$work/ours.txt" | cut -d' ' -f1)  nginx $(tail -1 "$work/nginx.txt" | cut -d' ' -f1)" >&2
+done
+median() { sort -n -k1,1 "$1" | awk '{line[NR] = $0} END {print line[int((NR + 1) / 2)]}'; }
+read -r ours ours_avg ours_p99 <<<"$(median "$work/ours.txt")"
+read -r theirs theirs_avg theirs_p99 <<<"$(median "$work/nginx.txt")"
+printf '%-7s %12s req/s   avg latency %8s   p99 %8s\n' ours "$ours" "$ours_avg" "$ours_p99"
+printf '%-7s %12s req/s   avg latency %8s   p99 %8s\n' nginx "$theirs" "$theirs_avg" "$theirs_p99"
+awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio ours/nginx: %.2f\n", a / b }'

@@ -122,15 +122,16 @@ TEST_F(Publishing, HostileClientsDoNotHoldUpOthers)
     EXPECT_TRUE(huge.closedByPeer());
 }
 
-TEST_F(Publishing, ReadTimeOutClosesClientsThatDoNotSendARequest)
+TEST_F(Publishing, ReadTimeOutClosesClientsThatDoNotFinishTheirRequest)
 {
     server_.ReadTimeout = 100ms;
     const int port = start();
-    OpenConnection silent(port);
     OpenConnection stalled(port);
     stalled.send("GET / HTTP/1.1\r\nHost:");
-    EXPECT_TRUE(silent.closedByPeer());
+    OpenConnection justBegun(port);
+    justBegun.send("G");
     EXPECT_TRUE(stalled.closedByPeer());
+    EXPECT_TRUE(justBegun.closedByPeer());
 }
 
 TEST_F(Publishing, ConnectionsBeyondTheLimitWaitInTheBacklog)
@@ -138,8 +139,10 @@ TEST_F(Publishing, ConnectionsBeyondTheLimitWaitInTheBacklog)
     meter::writeLevelDocument(77, 88);
     const int port = start();
     std::vector<std::unique_ptr<OpenConnection>> busy;
-    for (int i = 0; i < TIdHTTPServer::MaxConnections; ++i)
+    for (int i = 0; i < TIdHTTPServer::MaxConnections; ++i) {
         busy.push_back(std::make_unique<OpenConnection>(port));
+        busy.back()->send("GET / HT");
+    }
     OpenConnection waiting(port);
     waiting.send(plainGet);
     EXPECT_FALSE(waiting.closedByPeer(200ms)) << "served beyond the limit";
@@ -235,9 +238,11 @@ TEST_F(Publishing, DeactivationClosesIdleClientsAndTheSamePortServesAgain)
     server_.setActive(true);  // already active: nothing changes
     EXPECT_EQ(server_.BoundPort(), port);
     std::vector<std::unique_ptr<OpenConnection>> idle;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         idle.push_back(std::make_unique<OpenConnection>(port));
-    idle.back()->send("GET / HTTP/1.1\r\n");
+        idle.back()->send("GET / HTTP/1.1\r\n");
+    }
+    OpenConnection silent(port);  // never accepted: it has sent nothing
 
     server_.setActive(false);  // the read time-out is an hour: this must not wait for it
     EXPECT_FALSE(server_.Active());
