@@ -121,19 +121,8 @@ TForm1::TForm1()
         IdHTTPServer1CommandGet(request, response);
     };
 
-    QWidget::setTabOrder(Edit1, Edit2);
-    QWidget::setTabOrder(Edit2, ComboBox1);
-    QWidget::setTabOrder(ComboBox1, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, ComboBox3);
-    QWidget::setTabOrder(ComboBox3, ComboBox4);
-    QWidget::setTabOrder(ComboBox4, CheckBox1);
-    QWidget::setTabOrder(CheckBox1, CheckBox2);
-    QWidget::setTabOrder(CheckBox2, CheckBox3);
-    QWidget::setTabOrder(CheckBox3, ComboBox5);
-    QWidget::setTabOrder(ComboBox5, Edit3);
-    QWidget::setTabOrder(Edit3, CheckBox4);
-    QWidget::setTabOrder(CheckBox4, ComboBox6);
-    QWidget::setTabOrder(ComboBox6, CheckBox5);
+    setFocusOrder({Edit1, Edit2, ComboBox1, ComboBox2, ComboBox3, ComboBox4, CheckBox1, CheckBox2, CheckBox3, ComboBox5,
+                   Edit3, CheckBox4, ComboBox6, CheckBox5});
 
     onClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
     onClick(SpeedButton2, this, &TForm1::SpeedButton2Click);

@@ -77,6 +77,16 @@ QFrame *makePanel(QWidget *parent, const char *name, QRect where)
     return panel;
 }
 
+void setFocusOrder(std::initializer_list<QWidget *> controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 void selectItem(QComboBox *list, int index) { list->setCurrentIndex(index); }
 
 }  // namespace platform

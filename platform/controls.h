@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QToolButton>
+#include <initializer_list>
 
 namespace platform {
 
@@ -25,6 +26,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPo
 QListWidget *makeListBox(QWidget *parent, const char *name, QRect place);
 // A panel: a thin bevelled bar used as a separator.
 QFrame *makePanel(QWidget *parent, const char *name, QRect place);
+
+// The order in which Tab moves the keyboard focus through the controls.
+void setFocusOrder(std::initializer_list<QWidget *> controls);
 
 // Selects an item from code: runs no change handler.
 void selectItem(QComboBox *list, int index);
