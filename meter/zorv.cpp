@@ -126,7 +126,10 @@ TForm1::TForm1()
 
     onClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
     onClick(SpeedButton2, this, &TForm1::SpeedButton2Click);
+    onClick(SpeedButton6, this, &TForm1::SpeedButton6Click);
+    onClick(SpeedButton7, this, &TForm1::SpeedButton7Click);
     LMDHiTimer1->OnTimer = [this] { LMDHiTimer1Timer(); };
+    LMDHiTimer2->OnTimer = [this] { LMDHiTimer2Timer(); };
     onPick(ComboBox3, this, &TForm1::ComboBox3Change);
     onPick(ComboBox4, this, &TForm1::ComboBox4Change);
     onPick(ComboBox5, this, &TForm1::ComboBox5Change);
@@ -228,23 +231,14 @@ int TForm1::readChannelFields()
     return ComboBox2->currentIndex();
 }
 
-void TForm1::SpeedButton1Click()
+std::uint32_t TForm1::tuneFromChannelFields(bool publishing)
 {
-    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
-        return;
     auto &unit = zorv::state();
-    // A stop, a close or a log start handled while this lock lets pending
-    // messages run advances the generation: monitoring must not start then.
-    const auto generation = unit.MonitoringGeneration;
-
-    Form5->show();
-    Form5->raise();
-    unit.LevelWindowState = 1;
-    SpeedButton1->setEnabled(false);
-    SpeedButton3->setEnabled(false);
     const int port = readChannelFields();
+    ++unit.MonitoringGeneration;
     LMDHiTimer1->setEnabled(false);
-    if (CheckBox5->isChecked())
+    const auto generation = unit.MonitoringGeneration;
+    if (publishing)
         startPublishing();
     unit.LofFrequency = zorv::lofFrequencyFor(unit.Frequency, ComboBox5->currentText(), Edit3->text());
     zorv::sendDiSEqCPort(unit.DeviceLib, port);
@@ -252,6 +246,22 @@ void TForm1::SpeedButton1Click()
     zorv::SignalReading discarded;
     zorv::tuneOnce(unit.DeviceLib, unit.FecCode, unit.SymbolRate, &unit.Frequency, unit.Polarization, unit.LofFrequency, 0,
                    discarded);
+    return generation;
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
+        return;
+    auto &unit = zorv::state();
+    Form5->show();
+    Form5->raise();
+    unit.LevelWindowState = 1;
+    SpeedButton1->setEnabled(false);
+    SpeedButton3->setEnabled(false);
+    // Monitoring starts only when no stop, close or log start came while
+    // the tuning let pending messages run.
+    const auto generation = tuneFromChannelFields(CheckBox5->isChecked());
     if (unit.MonitoringGeneration == generation)
         LMDHiTimer1->setEnabled(true);
 }

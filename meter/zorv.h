@@ -67,6 +67,11 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void LMDHiTimer1Timer();
+    // The signal log: its start and its 10 s tick (zorv_log.cpp).
+    void SpeedButton6Click();
+    void LMDHiTimer2Timer();
+    // The DVB-S2 FEC trial: nineteen settings on one transponder (zorv_fec.cpp).
+    void SpeedButton7Click();
     // Runs on a connection thread: reads level.html, touches no widget.
     void IdHTTPServer1CommandGet(const platform::HttpRequest &request, platform::HttpResponseInfo &response);
 
@@ -78,6 +83,12 @@ private:
     // Reads frequency, symbol rate and polarisation into the tuning
     // parameters (symbol rate first) and returns the DiSEqC port.
     int readChannelFields();
+    // The lock's and the log start's tuning from the fields: monitoring off,
+    // the server started when publishing, LofRule, the DiSEqC step, one
+    // tuning with the reading discarded. Returns the monitoring generation
+    // it left, which a stop, close or log start inside the tuning advances.
+    std::uint32_t tuneFromChannelFields(bool publishing);
+    bool fecTrialRunning_ = false;
     // The reading in the level window's figures: colours, places, texts.
     void showFigures(const zorv::SignalReading &reading);
     // Rewrites the level document with the reading.

@@ -1,0 +1,55 @@
+// A started meter with the channel fields at hand, for the operations that
+// tune from the main window (signal log, FEC trial).
+#pragma once
+
+#include "meter_fixture.h"
+
+#include <QListWidget>
+#include <QMetaObject>
+#include <utility>
+
+class ChannelTest : public MeterTest {
+protected:
+    // Starts with the receiver build chosen and forgets what the start
+    // recorded.
+    void startWith(const std::string &receiver = "recording")
+    {
+        start(receiver);
+        if (receiver != "none")
+            testsupport::Recording::clear();
+        testsupport::clearSeams();
+    }
+
+    static void channel(const char *frequency, const char *symbolRate)
+    {
+        Form1->Edit1->setText(QString::fromLatin1(frequency));
+        Form1->Edit2->setText(QString::fromLatin1(symbolRate));
+    }
+
+    static QStringList linesOf(const QListWidget *list)
+    {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+
+    // The button that the next tuning clicks, once, as a user would while
+    // the receiver is being tuned: the click waits in the queue.
+    static void clickDuringTheNextTuning(QAbstractButton *button)
+    {
+        target() = button;
+        testsupport::Recording::setCallHook([](const char *entry) {
+            if (target() && std::string(entry) == "QZ_TuneSatChannel")
+                QMetaObject::invokeMethod(std::exchange(target(), nullptr), "click", Qt::QueuedConnection);
+        });
+    }
+    static bool clickedDuringTheTuning() { return target() == nullptr; }
+
+private:
+    static QAbstractButton *&target()
+    {
+        static QAbstractButton *button = nullptr;
+        return button;
+    }
+};
