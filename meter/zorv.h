@@ -66,6 +66,8 @@ public:
     void ComboBox4Change();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // Enters the blind search: releases the receiver, swaps the windows.
+    void SpeedButton4Click();
     void LMDHiTimer1Timer();
     // Runs on a connection thread: reads level.html, touches no widget.
     void IdHTTPServer1CommandGet(const platform::HttpRequest &request, platform::HttpResponseInfo &response);
