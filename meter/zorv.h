@@ -66,6 +66,8 @@ public:
     void ComboBox4Change();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // Enters the blind search: releases the receiver, swaps the windows.
+    void SpeedButton4Click();
     void LMDHiTimer1Timer();
     // The signal log: its start and its 10 s tick (zorv_log.cpp).
     void SpeedButton6Click();

@@ -131,12 +131,8 @@ TEST_F(MeterTest, MainWindowIsFixedWithoutMaximiseAndFocusSkipsSpeedButtons)
     const QWidget *order[] = {Form1->Edit1,     Form1->Edit2,     Form1->ComboBox1, Form1->ComboBox2, Form1->ComboBox3,
                               Form1->ComboBox4, Form1->CheckBox1, Form1->CheckBox2, Form1->CheckBox3, Form1->ComboBox5,
                               Form1->Edit3,     Form1->CheckBox4, Form1->ComboBox6, Form1->CheckBox5};
-    // The controls that Tab stops at, in the order of the focus chain.
-    std::vector<const QWidget *> stops;
-    for (QWidget *w = Form1->Edit1; stops.size() < std::size(order); w = w->nextInFocusChain())
-        if (w->focusPolicy() & Qt::TabFocus)
-            stops.push_back(w);
-    EXPECT_EQ(stops, std::vector<const QWidget *>(std::begin(order), std::end(order)));
+    EXPECT_EQ(testsupport::tabStops(Form1->Edit1, std::size(order)),
+              std::vector<const QWidget *>(std::begin(order), std::end(order)));
     for (auto *button : Form1->findChildren<QToolButton *>())
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
 }

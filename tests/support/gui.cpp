@@ -30,4 +30,13 @@ void pick(QComboBox *list, const QString &itemText)
     pick(list, index);
 }
 
+std::vector<const QWidget *> tabStops(QWidget *first, std::size_t count)
+{
+    std::vector<const QWidget *> stops;
+    for (QWidget *w = first; w && stops.size() < count; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops.push_back(w);
+    return stops;
+}
+
 }  // namespace testsupport
