@@ -25,6 +25,22 @@ private:
     bool &flag_;
 };
 
+// The nineteen passes, each FEC setting in table order, into the FEC list.
+void runFecPasses(zorv::UnitState &unit)
+{
+    // Set once: a pass whose query entry is missing keeps the last reading.
+    zorv::SignalReading reading;
+    for (int pass = 0; pass < rules::FecEntryCount; ++pass) {
+        unit.FecCode = rules::fecCode(pass);
+        // Frequency by address, never reset: a value the library wrote back
+        // is what the next pass tunes.
+        zorv::tuneOnce(unit.DeviceLib, unit.FecCode, unit.SymbolRate, &unit.Frequency, unit.Polarization,
+                       unit.LofFrequency, FecTrialWaitMilliseconds, reading);
+        const std::string_view name = rules::FecTrialNames[static_cast<std::size_t>(pass)];
+        Form6->ListBox1->addItem(QString::fromStdString(rules::fecTrialLine(name, reading.level, reading.quality)));
+    }
+}
+
 }  // namespace
 
 void TForm1::SpeedButton7Click()
@@ -45,17 +61,6 @@ void TForm1::SpeedButton7Click()
     SpeedButton3->setEnabled(false);
     const int port = readChannelFields();
     unit.LofFrequency = zorv::lofFrequencyFor(unit.Frequency, ComboBox5->currentText(), Edit3->text());
-
-    // Set once: a pass whose query entry is missing keeps the last reading.
-    zorv::SignalReading reading;
     zorv::sendDiSEqCPort(unit.DeviceLib, port);
-    for (int pass = 0; pass < rules::FecEntryCount; ++pass) {
-        unit.FecCode = rules::fecCode(pass);
-        // Frequency by address, never reset: a value the library wrote back
-        // is what the next pass tunes.
-        zorv::tuneOnce(unit.DeviceLib, unit.FecCode, unit.SymbolRate, &unit.Frequency, unit.Polarization,
-                       unit.LofFrequency, FecTrialWaitMilliseconds, reading);
-        const std::string_view name = rules::FecTrialNames[static_cast<std::size_t>(pass)];
-        Form6->ListBox1->addItem(QString::fromStdString(rules::fecTrialLine(name, reading.level, reading.quality)));
-    }
+    runFecPasses(unit);
 }
