@@ -92,42 +92,43 @@ TForm3::TForm3()
     : TForm("Form3", QStringLiteral("Слепой поиск (только для DVB-S QPSK)"), Border::FixedSingle, QSize(600, 554))
 {
     Label1 = makeLabel(this, "Label1", QStringLiteral("Частоты"), {12, 16});
-    Label4 = makeLabel(this, "Label4", QStringLiteral("от"), {150, 16});
-    Edit1 = makeEdit(this, "Edit1", {172, 12, 80, 24}, QStringLiteral("10800"));
-    Label5 = makeLabel(this, "Label5", QStringLiteral("до"), {262, 16});
-    Edit2 = makeEdit(this, "Edit2", {284, 12, 80, 24}, QStringLiteral("12700"));
-    Label6 = makeLabel(this, "Label6", QStringLiteral("шаг"), {376, 16});
-    ComboBox1 = makeStepList(this, "ComboBox1", {406, 12, 80, 24});
+    Label4 = makeLabel(this, "Label4", QStringLiteral("от"), {160, 16});
+    Edit1 = makeEdit(this, "Edit1", {182, 12, 80, 24}, QStringLiteral("10800"));
+    Label5 = makeLabel(this, "Label5", QStringLiteral("до"), {272, 16});
+    Edit2 = makeEdit(this, "Edit2", {294, 12, 80, 24}, QStringLiteral("12700"));
+    Label6 = makeLabel(this, "Label6", QStringLiteral("шаг"), {386, 16});
+    ComboBox1 = makeStepList(this, "ComboBox1", {416, 12, 84, 24});
     Panel1 = makePanel(this, "Panel1", {12, 46, 576, 3});
 
     Label2 = makeLabel(this, "Label2", QStringLiteral("Символьная скорость"), {12, 62});
-    RadioButton1 = fitted(makeRadioButton(this, "RadioButton1", QStringLiteral("Заданная"), {150, 60, 110, 20}));
-    Edit5 = makeEdit(this, "Edit5", {270, 58, 90, 24});
-    RadioButton2 = fitted(makeRadioButton(this, "RadioButton2", QStringLiteral("Несколько"), {150, 92, 110, 20}));
-    Edit6 = makeEdit(this, "Edit6", {270, 90, 318, 24},
+    RadioButton1 = fitted(makeRadioButton(this, "RadioButton1", QStringLiteral("Заданная"), {160, 60, 110, 20}));
+    Edit5 = makeEdit(this, "Edit5", {276, 58, 90, 24});
+    RadioButton2 = fitted(makeRadioButton(this, "RadioButton2", QStringLiteral("Несколько"), {160, 92, 110, 20}));
+    Edit6 = makeEdit(this, "Edit6", {276, 90, 312, 24},
                      QStringLiteral("3333,4444, 4800, 5600, 12000, 22000,27500,26500,29800,30000,"));
-    RadioButton3 = fitted(makeRadioButton(this, "RadioButton3", QStringLiteral("Предел"), {150, 124, 110, 20}));
+    Edit6->setCursorPosition(0);
+    RadioButton3 = fitted(makeRadioButton(this, "RadioButton3", QStringLiteral("Предел"), {160, 124, 110, 20}));
     RadioButton3->setChecked(true);
-    Label9 = makeLabel(this, "Label9", QStringLiteral("от"), {270, 126});
-    Edit3 = makeEdit(this, "Edit3", {292, 122, 72, 24}, QStringLiteral("1000"));
+    Label9 = makeLabel(this, "Label9", QStringLiteral("от"), {276, 126});
+    Edit3 = makeEdit(this, "Edit3", {296, 122, 68, 24}, QStringLiteral("1000"));
     Label8 = makeLabel(this, "Label8", QStringLiteral("до"), {372, 126});
-    Edit4 = makeEdit(this, "Edit4", {394, 122, 72, 24}, QStringLiteral("45000"));
-    Label7 = makeLabel(this, "Label7", QStringLiteral("шаг"), {474, 126});
-    ComboBox2 = makeStepList(this, "ComboBox2", {504, 122, 84, 24});
+    Edit4 = makeEdit(this, "Edit4", {392, 122, 68, 24}, QStringLiteral("45000"));
+    Label7 = makeLabel(this, "Label7", QStringLiteral("шаг"), {468, 126});
+    ComboBox2 = makeStepList(this, "ComboBox2", {500, 122, 84, 24});
     Panel2 = makePanel(this, "Panel2", {12, 156, 576, 3});
 
     Label3 = makeLabel(this, "Label3", QStringLiteral("Поляризация"), {12, 172});
     LMDTextRadioButton1 =
-        fitted(new TLMDTextRadioButton(this, "LMDTextRadioButton1", QStringLiteral("Вертикальная"), {150, 170, 160, 20}));
+        fitted(new TLMDTextRadioButton(this, "LMDTextRadioButton1", QStringLiteral("Вертикальная"), {160, 170, 160, 20}));
     LMDTextRadioButton2 =
-        fitted(new TLMDTextRadioButton(this, "LMDTextRadioButton2", QStringLiteral("Горизонтальная"), {150, 194, 160, 20}));
+        fitted(new TLMDTextRadioButton(this, "LMDTextRadioButton2", QStringLiteral("Горизонтальная"), {160, 194, 160, 20}));
     LMDTextRadioButton3 =
-        fitted(new TLMDTextRadioButton(this, "LMDTextRadioButton3", QStringLiteral("Обе поляризации"), {150, 218, 160, 20}));
+        fitted(new TLMDTextRadioButton(this, "LMDTextRadioButton3", QStringLiteral("Обе поляризации"), {160, 218, 160, 20}));
     LMDTextRadioButton3->setChecked(true);
 
     Label10 = makeLabel(this, "Label10", QStringLiteral("Текущее значение"), {12, 250});
-    Label11 = makeLabel(this, "Label11", QStringLiteral("none"), {150, 250});
-    Label11->resize(438, Label11->height());
+    Label11 = makeLabel(this, "Label11", QStringLiteral("none"), {160, 250});
+    Label11->resize(428, Label11->height());
     Panel3 = makePanel(this, "Panel3", {12, 274, 576, 3});
 
     Label12 = makeLabel(this, "Label12", QStringLiteral("Найденные транспондеры:"), {12, 286});

@@ -170,6 +170,21 @@ TEST_F(BlindTest, EnteringReleasesTheReceiverAndClosingShowsTheMainWindow)
     EXPECT_EQ(calls(), std::vector<std::string>{"QZ_ReleaseDevCtl"});
 }
 
+TEST_F(BlindTest, ClosingTheWindowDuringASearchShowsTheMainWindowAndTheSearchGoesOn)
+{
+    enter();
+    frequencies("10800", "10801");
+    click(Form3->LMDTextRadioButton1);
+    given("27500");
+    duringTune() = [] { QMetaObject::invokeMethod(Form3, "close", Qt::QueuedConnection); };
+    Recording::setCallHook(runDuringTune);
+    search();
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(calls(), initThen(grid({10800, 10801}, {27500}, 0)));
+    expectEndStepsRan();
+}
+
 TEST_F(BlindTest, AMissingReleaseEntryIsReportedAndTheSearchStillOpens)
 {
     start("no_release");
