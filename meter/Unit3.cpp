@@ -175,7 +175,10 @@ void TForm3::SpeedButton3Click()
 
 void TForm3::FormClose() { Form1->show(); }
 
-bool TForm3::stopRequested() const { return SpeedButton2->text() == WaitingCaption; }
+bool TForm3::stopRequested() const
+{
+    return SpeedButton2->text() == WaitingCaption || zorv::state().MainWindowClosed;
+}
 
 std::pair<int, int> TForm3::polarisationRange() const
 {

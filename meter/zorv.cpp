@@ -167,6 +167,7 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     auto &unit = zorv::state();
+    unit.MainWindowClosed = true;
     ++unit.MonitoringGeneration;
     ++unit.LogGeneration;
     LMDHiTimer1->setEnabled(false);

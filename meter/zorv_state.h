@@ -46,6 +46,11 @@ struct UnitState {
     // The same for the signal log (the stop and the main window's close).
     std::uint32_t LogGeneration = 0;
 
+    // Set when the main window closes: the program is ending, and a blind
+    // search still running in its hidden window stops at its next test
+    // instead of holding the program open for its millions of tries.
+    bool MainWindowClosed = false;
+
     // Transponders caught by the last scan.
     std::int32_t CaughtCount = 0;
 };

@@ -185,6 +185,28 @@ TEST_F(BlindTest, ClosingTheWindowDuringASearchShowsTheMainWindowAndTheSearchGoe
     expectEndStepsRan();
 }
 
+TEST_F(BlindTest, ClosingTheMainWindowEndsASearchLeftRunningInTheHiddenWindow)
+{
+    enter();
+    frequencies("10800", "12700");
+    click(Form3->LMDTextRadioButton1);
+    given("27500");
+    duringTune() = [] {
+        if (Form3->isVisible())
+            QMetaObject::invokeMethod(Form3, "close", Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(Form1, "close", Qt::QueuedConnection);
+    };
+    Recording::setCallHook(runDuringTune);
+    search();
+    // The first try hid the search, the second closed the program (its
+    // release lands inside that try); the search stops at its next test.
+    const auto made = calls();
+    EXPECT_EQ(made.size(), 1u + 2 * 3 + 1);
+    EXPECT_NE(std::find(made.begin(), made.end(), "QZ_ReleaseDevCtl"), made.end());
+    expectEndStepsRan();
+}
+
 TEST_F(BlindTest, AMissingReleaseEntryIsReportedAndTheSearchStillOpens)
 {
     start("no_release");
