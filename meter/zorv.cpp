@@ -137,6 +137,7 @@ TForm1::TForm1()
 
     onClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
     onClick(SpeedButton2, this, &TForm1::SpeedButton2Click);
+    onClick(SpeedButton3, this, &TForm1::SpeedButton3Click);
     LMDHiTimer1->OnTimer = [this] { LMDHiTimer1Timer(); };
     onPick(ComboBox3, this, &TForm1::ComboBox3Change);
     onPick(ComboBox4, this, &TForm1::ComboBox4Change);

@@ -66,6 +66,7 @@ public:
     void ComboBox4Change();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    void SpeedButton3Click();
     void LMDHiTimer1Timer();
     // Runs on a connection thread: reads level.html, touches no widget.
     void IdHTTPServer1CommandGet(const platform::HttpRequest &request, platform::HttpResponseInfo &response);
