@@ -16,7 +16,7 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, const QString &caption
 {
     QLabel *label = makeLabel(parent, name, caption, place.topLeft());
     label->setTextFormat(Qt::PlainText);
-    label->resize(place.size());
+    label->resize(place.width(), label->height());
     return label;
 }
 
@@ -30,16 +30,16 @@ TForm2::TForm2() : TForm("Form2", QStringLiteral("Сканирование тр�
     ListBox1->setUniformItemSizes(true);
     Panel1 = makePanel(this, "Panel1", {8, 288, 544, 3});
     Label2 = makeLabel(this, "Label2", QStringLiteral("Спутник"), {8, 298});
-    Label6 = makeValueLabel(this, "Label6", QStringLiteral("none"), {110, 298, 440, 16});
+    Label6 = makeValueLabel(this, "Label6", QStringLiteral("none"), {120, 298, 430, 16});
     Label3 = makeLabel(this, "Label3", QStringLiteral("Транспондеров"), {8, 322});
-    Label7 = makeValueLabel(this, "Label7", QStringLiteral("0"), {110, 322, 60, 16});
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Отсканировано"), {190, 322});
-    Label8 = makeValueLabel(this, "Label8", QStringLiteral("0"), {300, 322, 60, 16});
+    Label7 = makeValueLabel(this, "Label7", QStringLiteral("0"), {120, 322, 60, 16});
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Отсканировано"), {196, 322});
+    Label8 = makeValueLabel(this, "Label8", QStringLiteral("0"), {312, 322, 60, 16});
     Label5 = makeLabel(this, "Label5", QStringLiteral("Поймано"), {380, 322});
     Label9 = makeValueLabel(this, "Label9", QStringLiteral("0"), {450, 322, 60, 16});
     Panel2 = makePanel(this, "Panel2", {8, 346, 544, 3});
     Label1 = makeLabel(this, "Label1", QStringLiteral("Комментарий"), {8, 358});
-    Edit1 = makeEdit(this, "Edit1", {110, 354, 442, 24});
+    Edit1 = makeEdit(this, "Edit1", {120, 354, 432, 24});
     SpeedButton3 = makeSpeedButton(this, "SpeedButton3", QStringLiteral("График"), {8, 386, 110, 28});
     SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Отмена"), {324, 386, 110, 28});
     SpeedButton1 = makeSpeedButton(this, "SpeedButton1", QStringLiteral("Сохранить"), {442, 386, 110, 28});

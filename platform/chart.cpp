@@ -125,130 +125,165 @@ void TChart::SaveToBitmapFile(const QString &path) const
               SaveErrorStyle::Create);
 }
 
-void TChart::draw(QPainter &painter) const
-{
-    const QRect whole = rect();
-    painter.setRenderHint(QPainter::TextAntialiasing);
+// Where the parts of a chart go at its size, and how values map to pixels.
+struct TChart::Layout {
+    QFont titleFont = face(11, true);
+    QFont axisTitleFont = face(13);
+    QFont axisLabelFont = face(12);
+    QFont pointLabelFont = face(11);
+    QFont markFont = face(8);
+    int titleLineHeight = 0;
+    int axisLabelWidth = 0;
+    int labelRoom = 0;  // the length of the turned labels under the axis
+    QRect plot;
+    bool anyPoint = false;
+    double firstX = 0;  // half a point's room before the lowest X
+    double room = 1;    // one point's room along the bottom axis
+    double minimum = 0, maximum = 100;
 
-    // Background: white at the top to aqua at the bottom.
-    QLinearGradient background(whole.topLeft(), whole.bottomLeft());
-    background.setColorAt(0, Qt::white);
-    background.setColorAt(1, QColor(0, 255, 255));
-    painter.fillRect(whole, background);
-
-    // Title lines.
-    const QFont titleFont = face(11, true);
-    painter.setFont(titleFont);
-    painter.setPen(Qt::blue);
-    const int titleLineHeight = QFontMetrics(titleFont).height();
-    int top = Margin;
-    for (const QString &line : titleLines_) {
-        painter.drawText(QRect(0, top, whole.width(), titleLineHeight), Qt::AlignHCenter | Qt::AlignVCenter, line);
-        top += titleLineHeight;
+    double xToPixel(double x) const { return plot.left() + (x - firstX) * room; }
+    double yToPixel(double value) const
+    {
+        const double clamped = std::clamp(value, minimum, maximum);
+        return plot.bottom() - (clamped - minimum) / (maximum - minimum) * plot.height();
     }
+};
 
-    // Room for the axes' texts around the plot area.
-    const QFont axisTitleFont = face(13);
-    const QFont axisLabelFont = face(12);
-    const QFont pointLabelFont = face(11);
-    const QFont markFont = face(8);
-    const QFontMetrics axisLabelMetrics(axisLabelFont);
-    const QFontMetrics pointLabelMetrics(pointLabelFont);
-    const QFontMetrics markMetrics(markFont);
+TChart::Layout TChart::layOut() const
+{
+    Layout layout;
+    layout.minimum = leftMinimum_;
+    layout.maximum = leftMaximum_;
+    layout.titleLineHeight = QFontMetrics(layout.titleFont).height();
+    const QFontMetrics pointLabelMetrics(layout.pointLabelFont);
+    const QFontMetrics axisLabelMetrics(layout.axisLabelFont);
 
     double minX = 0, maxX = 0;
-    bool anyPoint = false;
     int longestLabel = pointLabelMetrics.horizontalAdvance(QStringLiteral("00000"));
     for (const TBarSeries *series : series_) {
         for (const TBarSeries::Point &point : series->Points()) {
-            minX = anyPoint ? std::min(minX, point.x) : point.x;
-            maxX = anyPoint ? std::max(maxX, point.x) : point.x;
-            anyPoint = true;
+            minX = layout.anyPoint ? std::min(minX, point.x) : point.x;
+            maxX = layout.anyPoint ? std::max(maxX, point.x) : point.x;
+            layout.anyPoint = true;
             longestLabel = std::max(longestLabel, pointLabelMetrics.horizontalAdvance(point.label));
         }
     }
 
-    const int axisLabelWidth = axisLabelMetrics.horizontalAdvance(QStringLiteral("100"));
-    const int plotLeft = Margin + QFontMetrics(axisTitleFont).height() + Margin + axisLabelWidth + Margin;
-    const int plotRight = std::max(plotLeft + 1, whole.width() - 3 * Margin);
-    const int plotTop = top + markMetrics.height() + MarkGap;
-    const int labelRoom = std::min(longestLabel, whole.height() / 3);
-    const int plotBottom = std::max(plotTop + 1, whole.height() - Margin - labelRoom - TickLength - 2);
-    const QRect plot(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+    layout.axisLabelWidth = std::max(axisLabelMetrics.horizontalAdvance(markText(leftMinimum_)),
+                                     axisLabelMetrics.horizontalAdvance(markText(leftMaximum_)));
+    const int left = Margin + QFontMetrics(layout.axisTitleFont).height() + Margin + layout.axisLabelWidth + Margin;
+    const int right = std::max(left + 1, width() - 3 * Margin);
+    const int top = Margin + static_cast<int>(titleLines_.size()) * layout.titleLineHeight +
+                    QFontMetrics(layout.markFont).height() + MarkGap;
+    layout.labelRoom = std::min(longestLabel, height() / 3);
+    const int bottom = std::max(top + 1, height() - Margin - layout.labelRoom - TickLength - 2);
+    layout.plot = QRect(QPoint(left, top), QPoint(right, bottom));
+    layout.firstX = minX - 0.5;
+    layout.room = layout.plot.width() / (maxX - minX + 1.0);
+    return layout;
+}
 
-    // Back wall: white, no border.
-    painter.fillRect(plot, Qt::white);
+void TChart::draw(QPainter &painter) const
+{
+    const Layout layout = layOut();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    drawBackground(painter, layout);
+    drawLeftAxis(painter, layout);
+    if (!layout.anyPoint)
+        return;
+    drawBars(painter, layout);
+    drawMarks(painter, layout);
+}
 
-    const double range = leftMaximum_ - leftMinimum_;
-    const auto yToPixel = [&](double value) {
-        const double clamped = std::clamp(value, leftMinimum_, leftMaximum_);
-        return plot.bottom() - (clamped - leftMinimum_) / range * plot.height();
-    };
+void TChart::drawBackground(QPainter &painter, const Layout &layout) const
+{
+    QLinearGradient background(rect().topLeft(), rect().bottomLeft());
+    background.setColorAt(0, Qt::white);
+    background.setColorAt(1, QColor(0, 255, 255));
+    painter.fillRect(rect(), background);
 
-    // Left axis: title turned, labels, blue line; no grid, no outer ticks.
+    painter.setFont(layout.titleFont);
+    painter.setPen(Qt::blue);
+    int top = Margin;
+    for (const QString &line : titleLines_) {
+        painter.drawText(QRect(0, top, width(), layout.titleLineHeight), Qt::AlignCenter, line);
+        top += layout.titleLineHeight;
+    }
+
+    // The back wall: white, without border lines.
+    painter.fillRect(layout.plot, Qt::white);
+}
+
+void TChart::drawLeftAxis(QPainter &painter, const Layout &layout) const
+{
+    const QRect &plot = layout.plot;
     painter.save();
-    painter.setFont(axisTitleFont);
+    painter.setFont(layout.axisTitleFont);
     painter.setPen(Qt::black);
     painter.translate(Margin, plot.center().y());
     painter.rotate(-90);
-    const int axisTitleHeight = QFontMetrics(axisTitleFont).height();
-    painter.drawText(QRect(-plot.height(), 0, 2 * plot.height(), axisTitleHeight), Qt::AlignCenter, leftAxisTitle_);
+    painter.drawText(QRect(-plot.height(), 0, 2 * plot.height(), QFontMetrics(layout.axisTitleFont).height()),
+                     Qt::AlignCenter, leftAxisTitle_);
     painter.restore();
 
-    painter.setFont(axisLabelFont);
+    // Labels only: no grid lines, no outer tick marks.
+    const QFontMetrics metrics(layout.axisLabelFont);
+    painter.setFont(layout.axisLabelFont);
     painter.setPen(Qt::black);
-    const double step = axisStep(range, plot.height(), axisLabelMetrics.height());
+    const double step = axisStep(leftMaximum_ - leftMinimum_, plot.height(), metrics.height());
     for (double value = std::ceil(leftMinimum_ / step) * step; value <= leftMaximum_ + 1e-9; value += step) {
-        const int y = static_cast<int>(std::lround(yToPixel(value)));
-        const QRect place(plot.left() - Margin - axisLabelWidth - Margin, y - axisLabelMetrics.height() / 2,
-                          axisLabelWidth + Margin, axisLabelMetrics.height());
+        const int y = static_cast<int>(std::lround(layout.yToPixel(value)));
+        const QRect place(plot.left() - 2 * Margin - layout.axisLabelWidth, y - metrics.height() / 2,
+                          layout.axisLabelWidth + Margin, metrics.height());
         painter.drawText(place, Qt::AlignRight | Qt::AlignVCenter, markText(value));
     }
-    painter.setPen(QPen(Qt::blue, 1));
+    painter.setPen(Qt::blue);
     painter.drawLine(plot.left(), plot.top(), plot.left(), plot.bottom());
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(Qt::black);
     painter.drawLine(plot.left(), plot.bottom(), plot.right(), plot.bottom());
+}
 
-    if (!anyPoint)
-        return;
-
-    // One point's room along the bottom axis, half a room at either end.
-    const double first = minX - 0.5;
-    const double room = plot.width() / (maxX - minX + 1.0);
-    const auto xToPixel = [&](double x) { return plot.left() + (x - first) * room; };
-
+void TChart::drawBars(QPainter &painter, const Layout &layout) const
+{
+    const QRect &plot = layout.plot;
+    const double labelHeight = QFontMetrics(layout.pointLabelFont).height();
+    const double base = layout.yToPixel(std::max(leftMinimum_, 0.0));
+    painter.setFont(layout.pointLabelFont);
+    painter.setPen(Qt::black);
     for (const TBarSeries *series : series_) {
-        const double barWidth = std::max(1.0, room * series->BarWidthPercent / 100.0);
+        const double barWidth = std::max(1.0, layout.room * series->BarWidthPercent / 100.0);
         for (const TBarSeries::Point &point : series->Points()) {
-            const double centre = xToPixel(point.x);
-            const double barTop = yToPixel(point.y);
-            const double base = yToPixel(std::max(leftMinimum_, 0.0));
+            const double centre = layout.xToPixel(point.x);
+            const double barTop = layout.yToPixel(point.y);
             painter.fillRect(QRectF(centre - barWidth / 2, std::min(barTop, base), barWidth, std::abs(base - barTop)),
                              point.colour);
 
-            // The label, turned to read upwards, ending under the tick.
-            painter.setPen(Qt::black);
+            // Every label is drawn, turned to read upwards, under its tick.
             painter.drawLine(QPointF(centre, plot.bottom()), QPointF(centre, plot.bottom() + TickLength));
             painter.save();
-            painter.setFont(pointLabelFont);
             painter.translate(centre, plot.bottom() + TickLength + 2);
             painter.rotate(-90);
-            painter.drawText(QRectF(-labelRoom, -pointLabelMetrics.height() / 2.0, labelRoom, pointLabelMetrics.height()),
+            painter.drawText(QRectF(-layout.labelRoom, -labelHeight / 2, layout.labelRoom, labelHeight),
                              Qt::AlignRight | Qt::AlignVCenter, point.label);
             painter.restore();
         }
     }
+}
 
-    // Marks last, so that no bar covers them: black on white, no frame.
-    painter.setFont(markFont);
+void TChart::drawMarks(QPainter &painter, const Layout &layout) const
+{
+    // Drawn after all bars, so that no bar covers a mark: black on white,
+    // without a frame.
+    const QFontMetrics metrics(layout.markFont);
+    painter.setFont(layout.markFont);
+    painter.setPen(Qt::black);
     for (const TBarSeries *series : series_) {
         for (const TBarSeries::Point &point : series->Points()) {
             const QString text = markText(point.y);
-            const int width = markMetrics.horizontalAdvance(text) + 2;
-            const QRectF place(xToPixel(point.x) - width / 2.0, yToPixel(point.y) - MarkGap - markMetrics.height(), width,
-                               markMetrics.height());
+            const int width = metrics.horizontalAdvance(text) + 2;
+            const QRectF place(layout.xToPixel(point.x) - width / 2.0,
+                               layout.yToPixel(point.y) - MarkGap - metrics.height(), width, metrics.height());
             painter.fillRect(place, Qt::white);
-            painter.setPen(Qt::black);
             painter.drawText(place, Qt::AlignCenter, text);
         }
     }

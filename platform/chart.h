@@ -71,7 +71,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Layout;
+    Layout layOut() const;
     void draw(QPainter &painter) const;
+    void drawBackground(QPainter &painter, const Layout &layout) const;
+    void drawLeftAxis(QPainter &painter, const Layout &layout) const;
+    void drawBars(QPainter &painter, const Layout &layout) const;
+    void drawMarks(QPainter &painter, const Layout &layout) const;
 
     QStringList titleLines_;
     QString leftAxisTitle_;
