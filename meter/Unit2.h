@@ -1,12 +1,47 @@
-// The scan results window.
+// The scan results window: the scan's list and counts, the comment, and
+// the buttons that save the list, cancel a running scan and show the
+// charts. Its save button is disabled exactly while a scan runs, and the
+// cancel button's caption is the scan's cancel flag.
 #pragma once
 
 #include "platform/form.h"
+#include "platform/save_dialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 
 class TForm2 : public platform::TForm {
     Q_OBJECT
 public:
     TForm2();
+
+    QListWidget *ListBox1;
+    QFrame *Panel1;
+    QLabel *Label2;
+    QLabel *Label6;
+    QLabel *Label3;
+    QLabel *Label7;
+    QLabel *Label4;
+    QLabel *Label8;
+    QLabel *Label5;
+    QLabel *Label9;
+    QFrame *Panel2;
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton2;
+    QToolButton *SpeedButton1;
+    platform::TSaveDialog *SaveDialog1;
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
 };
 
 extern TForm2 *Form2;
+
+// The cancel button's caption while a cancel is asked for.
+inline const QString ScanCancelAsked = QStringLiteral("ожидайте");

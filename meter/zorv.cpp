@@ -126,6 +126,7 @@ TForm1::TForm1()
 
     onClick(SpeedButton1, this, &TForm1::SpeedButton1Click);
     onClick(SpeedButton2, this, &TForm1::SpeedButton2Click);
+    onClick(SpeedButton3, this, &TForm1::SpeedButton3Click);
     onClick(SpeedButton4, this, &TForm1::SpeedButton4Click);
     onClick(SpeedButton6, this, &TForm1::SpeedButton6Click);
     onClick(SpeedButton7, this, &TForm1::SpeedButton7Click);

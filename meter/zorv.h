@@ -66,6 +66,8 @@ public:
     void ComboBox4Change();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // The transponder scan of the chosen satellite (zorv_scan.cpp).
+    void SpeedButton3Click();
     // Enters the blind search: releases the receiver, swaps the windows.
     void SpeedButton4Click();
     void LMDHiTimer1Timer();

@@ -32,6 +32,11 @@ void saveLinesAnsi(const QString &path, const QStringList &lines, SaveErrorStyle
         bytes += encodeAnsi(line);
         bytes += "\r\n";
     }
+    saveBytes(path, bytes, style);
+}
+
+void saveBytes(const QString &path, std::string_view bytes, SaveErrorStyle style)
+{
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         fail(path, errno, style);

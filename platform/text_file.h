@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 namespace platform {
 
@@ -14,5 +15,9 @@ enum class SaveErrorStyle {
 };
 
 void saveLinesAnsi(const QString &path, const QStringList &lines, SaveErrorStyle style = SaveErrorStyle::InOut);
+
+// Writes the bytes as the whole file, created or replaced; failures raise
+// as saveLinesAnsi's do. For reports that are not text (chart pictures).
+void saveBytes(const QString &path, std::string_view bytes, SaveErrorStyle style = SaveErrorStyle::InOut);
 
 }  // namespace platform
