@@ -61,10 +61,7 @@ void TForm2::SpeedButton1Click()
         ListBox1->addItems({QStringLiteral("Комментарии"), Edit1->text()});
     if (!SaveDialog1->Execute())
         return;
-    QStringList lines;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        lines << ListBox1->item(i)->text();
-    saveLinesAnsi(SaveDialog1->FileName, lines, SaveErrorStyle::Create);
+    saveLinesAnsi(SaveDialog1->FileName, linesOf(ListBox1), SaveErrorStyle::Create);
 }
 
 void TForm2::SpeedButton2Click()

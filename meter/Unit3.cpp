@@ -167,10 +167,7 @@ void TForm3::SpeedButton3Click()
 {
     if (!SaveDialog1->Execute())
         return;
-    QStringList lines;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        lines << ListBox1->item(i)->text();
-    saveLinesAnsi(SaveDialog1->FileName, lines, SaveErrorStyle::Create);
+    saveLinesAnsi(SaveDialog1->FileName, linesOf(ListBox1), SaveErrorStyle::Create);
 }
 
 void TForm3::FormClose() { Form1->show(); }

@@ -6,19 +6,6 @@
 
 TForm7 *Form7 = nullptr;
 
-namespace {
-
-QStringList linesOf(const QListWidget *list)
-{
-    QStringList lines;
-    lines.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
-}  // namespace
-
 TForm7::TForm7() : TForm("Form7", QStringLiteral("Логирование сигнала"), Border::FixedSingle, QSize(520, 420))
 {
     using namespace platform;
@@ -39,5 +26,5 @@ void TForm7::SpeedButton1Click()
     // Read after the dialog: lines the log added meanwhile belong in the file.
     if (ListBox1->count() == 0)
         return;
-    platform::saveLinesAnsi(SaveDialog1->FileName, linesOf(ListBox1), platform::SaveErrorStyle::InOut);
+    platform::saveLinesAnsi(SaveDialog1->FileName, platform::linesOf(ListBox1), platform::SaveErrorStyle::InOut);
 }

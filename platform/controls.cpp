@@ -77,6 +77,15 @@ QFrame *makePanel(QWidget *parent, const char *name, QRect where)
     return panel;
 }
 
+QStringList linesOf(const QListWidget *list)
+{
+    QStringList lines;
+    lines.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
 void setFocusOrder(std::initializer_list<QWidget *> controls)
 {
     QWidget *previous = nullptr;
