@@ -1,8 +1,9 @@
 // A started meter with the channel fields at hand, for the operations that
-// tune from the main window (signal log, FEC trial).
+// tune from the main window (lock, signal log, FEC trial).
 #pragma once
 
 #include "meter_fixture.h"
+#include "platform/controls.h"
 
 #include <QListWidget>
 #include <QMetaObject>
@@ -26,13 +27,7 @@ protected:
         Form1->Edit2->setText(QString::fromLatin1(symbolRate));
     }
 
-    static QStringList linesOf(const QListWidget *list)
-    {
-        QStringList lines;
-        for (int i = 0; i < list->count(); ++i)
-            lines << list->item(i)->text();
-        return lines;
-    }
+    static QStringList linesOf(const QListWidget *list) { return platform::linesOf(list); }
 
     // The button that the next tuning clicks, once, as a user would while
     // the receiver is being tuned: the click waits in the queue.

@@ -1,4 +1,4 @@
-#include "meter_fixture.h"
+#include "operation_fixture.h"
 
 #include <QTest>
 
@@ -11,22 +11,8 @@ namespace {
 
 const QString NotFound = QStringLiteral("Функция не найдена");
 
-class LockTest : public MeterTest {
+class LockTest : public ChannelTest {
 protected:
-    void startWith(const std::string &receiver = "recording")
-    {
-        start(receiver);
-        if (receiver == "recording" || receiver.rfind("no_", 0) == 0)
-            Recording::clear();
-        testsupport::clearSeams();
-    }
-
-    void channel(const char *frequency, const char *symbolRate)
-    {
-        Form1->Edit1->setText(QString::fromLatin1(frequency));
-        Form1->Edit2->setText(QString::fromLatin1(symbolRate));
-    }
-
     bool monitoring() const { return Form1->LMDHiTimer1->Enabled(); }
 };
 
