@@ -11,5 +11,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     kavora::createWindows();
     Form1->show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The main window owns the level server: destroying it stops the
+    // server's threads before the program's statics go.
+    delete Form1;
+    return code;
 }
