@@ -21,6 +21,8 @@ if [ ${#need[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   # RUNLEVEL=1 keeps the package from starting its own nginx on port 80.
   RUNLEVEL=1 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+  # Where the package started its service anyway, stop it: port 80 belongs to kavora.
+  if [ -f /run/nginx.pid ]; then "${sudo_cmd[@]}" nginx -s quit || true; fi
 fi
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
