@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,38 @@ void TChart::drawMarks(QPainter &painter, const Layout &layout) const
             painter.drawText(place, Qt::AlignCenter, text);
         }
     }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void TChart::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    panFromY_ = event->position().y();
+    panMinimum_ = leftMinimum_;
+    panMaximum_ = leftMaximum_;
+}
+
+void TChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!panFromY_)
+        return QWidget::mouseMoveEvent(event);
+    const int height = std::max(1, layOut().plot.height());
+    // The bars follow the pointer: dragging down moves the shown range up.
+    const double shift = (event->position().y() - *panFromY_) * (panMaximum_ - panMinimum_) / height;
+    leftMinimum_ = panMinimum_ + shift;
+    leftMaximum_ = panMaximum_ + shift;
+    update();
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !panFromY_)
+        return QWidget::mouseReleaseEvent(event);
+    panFromY_.reset();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QPainter;
 
@@ -58,6 +59,8 @@ public:
 
     // The value axis: its title, turned, and its fixed range.
     void setLeftAxis(const QString &title, double minimum, double maximum);
+    double LeftMinimum() const { return leftMinimum_; }
+    double LeftMaximum() const { return leftMaximum_; }
 
     // A new, empty bar series owned by the chart.
     TBarSeries *AddBarSeries(const char *name);
@@ -69,6 +72,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Dragging with the left button pans the value axis, vertically only;
+    // there is no zoom.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct Layout;
@@ -84,6 +92,10 @@ private:
     double leftMinimum_ = 0;
     double leftMaximum_ = 100;
     QList<TBarSeries *> series_;
+    // Where a pan began: the pointer's height and the range shown then.
+    std::optional<double> panFromY_;
+    double panMinimum_ = 0;
+    double panMaximum_ = 0;
 };
 
 }  // namespace platform

@@ -223,3 +223,22 @@ TEST(BarChart, PointsKeepTheirOrderAndThePictureShowsTheBars)
 }
 
 }  // namespace
+
+TEST(BarChart, DraggingPansTheValueAxisVerticallyOnly)
+{
+    QWidget window;
+    platform::TChart chart(&window, "Chart1", {0, 0, 857, 201});
+    chart.setLeftAxis(QStringLiteral("качество сигнала в % "), 0, 100);
+    window.show();
+    QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(400, 60));
+    QTest::mouseMove(&chart, QPoint(600, 60));
+    EXPECT_DOUBLE_EQ(chart.LeftMinimum(), 0);
+    QTest::mouseMove(&chart, QPoint(400, 100));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(400, 100));
+    // The range keeps its span and moves up as the bars follow the pointer.
+    EXPECT_GT(chart.LeftMinimum(), 0);
+    EXPECT_DOUBLE_EQ(chart.LeftMaximum() - chart.LeftMinimum(), 100);
+    const double panned = chart.LeftMinimum();
+    QTest::mouseMove(&chart, QPoint(400, 180));
+    EXPECT_DOUBLE_EQ(chart.LeftMinimum(), panned);
+}
