@@ -92,7 +92,9 @@ private:
     // tuning with the reading discarded. Returns the monitoring generation
     // it left, which a stop, close or log start inside the tuning advances.
     std::uint32_t tuneFromChannelFields(bool publishing);
+    // Set while the FEC trial or the scan runs (see running_flag.h).
     bool fecTrialRunning_ = false;
+    bool scanRunning_ = false;
     // The reading in the level window's figures: colours, places, texts.
     void showFigures(const zorv::SignalReading &reading);
     // Rewrites the level document with the reading.

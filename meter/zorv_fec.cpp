@@ -1,4 +1,5 @@
 // The main window's DVB-S2 FEC trial: every FEC setting on one transponder.
+#include "running_flag.h"
 #include "zorv.h"
 
 #include "Unit6.h"
@@ -11,19 +12,6 @@
 namespace {
 
 constexpr int FecTrialWaitMilliseconds = 10000;
-
-// Marks a trial as running for as long as the handler runs, also when it
-// ends by an error, so that the next click can start a trial again.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool &flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag &) = delete;
-    RunningFlag &operator=(const RunningFlag &) = delete;
-
-private:
-    bool &flag_;
-};
 
 // The nineteen passes, each FEC setting in table order, into the FEC list.
 void runFecPasses(zorv::UnitState &unit)

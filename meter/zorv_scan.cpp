@@ -13,6 +13,7 @@
 #include "platform/text_codec.h"
 #include "receiver_binding.h"
 #include "tuning.h"
+#include "running_flag.h"
 #include "zorv.h"
 #include "zorv_state.h"
 
@@ -22,19 +23,6 @@ namespace {
 
 constexpr int TurnWait = 3000;
 constexpr int AccurateWait = 2000;
-
-// Set for the whole scan, errors included: a click on the scan button
-// while the scan lets pending messages run starts no second scan, and the
-// button works again however the scan ended.
-bool scanRunning = false;
-
-class RunningScan {
-public:
-    RunningScan() { scanRunning = true; }
-    ~RunningScan() { scanRunning = false; }
-    RunningScan(const RunningScan &) = delete;
-    RunningScan &operator=(const RunningScan &) = delete;
-};
 
 // What one scan carries from turn to turn. The reading is not reset
 // between turns: a library without the signal query leaves it as it was.
@@ -111,9 +99,10 @@ bool scanTurn(TForm1 &window, int index, Scan &scan)
 
 void TForm1::SpeedButton3Click()
 {
-    if (scanRunning)
+    // A click handled while a turn lets pending messages run starts nothing.
+    if (scanRunning_)
         return;
-    const RunningScan running;
+    const RunningFlag running(scanRunning_);
     auto &unit = zorv::state();
     Scan scan;
 

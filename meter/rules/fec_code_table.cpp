@@ -2,13 +2,6 @@
 
 namespace rules {
 
-const std::array<std::string_view, FecEntryCount> FecEntries = {
-    "DVB-S 1/2 ",      "DVB-S 2/3",       "DVB-S 3/4",       "DVB-S 5/6",       "DVB-S 7/8",
-    "DVB-S2 QPSK 1/2", "DVB-S2 QPSK 3/5", "DVB-S2 QPSK 2/3", "DVB-S2 QPSK 3/4", "DVB-S2 QPSK 4/5",
-    "DVB-S2 QPSK 5/6", "DVB-S2 QPSK 8/9", "DVB-S2 QPSK 9/10", "DVB-S2 8PSK 3/5", "DVB-S2 8PSK 2/3",
-    "DVB-S2 8PSK 3/4", "DVB-S2 8PSK 5/6", "DVB-S2 8PSK 8/9", "DVB-S2 8PSK 9/10",
-};
-
 std::uint8_t fecCode(int index)
 {
     // DVB-S codes are the two digits of the code rate; DVB-S2 codes count

@@ -2,13 +2,6 @@
 
 namespace rules {
 
-const std::array<std::string_view, FecEntryCount> FecTrialNames = {
-    "DVB-S QPSK 1/2",  "DVB-S QPSK 2/3",  "DVB-S QPSK 3/4",   "DVB-S QPSK 5/6",  "DVB-S QPSK 7/8",
-    "DVB-S2 QPSK 1/2", "DVB-S2 QPSK 3/5", "DVB-S2 QPSK 2/3",  "DVB-S2 QPSK 3/4", "DVB-S2 QPSK 4/5",
-    "DVB-S2 QPSK 5/6", "DVB-S2 QPSK 8/9", "DVB-S2 QPSK 9/10", "DVB-S2 8PSK 3/5", "DVB-S2 8PSK 2/3",
-    "DVB-S2 8PSK 3/4", "DVB-S2 8PSK 5/6", "DVB-S2 8PSK 8/9",  "DVB-S2 8PSK 9/10",
-};
-
 std::array<std::string, 4> fecTrialHeader(std::string_view frequencyText, std::string_view symbolRateText,
                                           std::string_view polarisationText)
 {
