@@ -29,7 +29,7 @@ TEST_F(LockTest, LockTunesInOrderAndStartsMonitoring)
               (std::vector<std::string>{"QZ_SetDiSEqCSwitchPort 3", "QZ_SetDiSEqCSwitchPort 3", "QZ_SetDiSEqCSwitchPort 3",
                                         "QZ_SetSatPatRate 114", "QZ_TuneSatChannel 27500 11766 1 10600", "QZ_QuerySignal"}));
     EXPECT_TRUE(Form5->isVisible());
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton3->isEnabled());
     EXPECT_TRUE(monitoring());
@@ -214,7 +214,7 @@ TEST_F(LockTest, ClosingTheLevelWindowEndsMonitoringAtTheNextTick)
     channel("12000", "27500");
     click(Form1->SpeedButton1);
     Form5->close();
-    EXPECT_EQ(zorv::state().LevelWindowState, 5);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::ClosedByUser);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_TRUE(monitoring());
 

@@ -60,7 +60,7 @@ TEST_F(SignalLogTest, StartTunesWritesTheHeaderAndEachTickAddsAReading)
     EXPECT_EQ(logLines(), (QStringList{Header[0], Header[1], Header[2]}));
     EXPECT_TRUE(logging());
     EXPECT_FALSE(monitoring());
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton3->isEnabled());
     EXPECT_TRUE(Form1->SpeedButton6->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(SignalLogTest, EmptyFieldsChangeNothing)
         EXPECT_EQ(Form7->ListBox1->count(), 0);
         EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
         EXPECT_FALSE(logging());
-        EXPECT_EQ(zorv::state().LevelWindowState, 0);
+        EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::NotOpened);
         EXPECT_TRUE(Recording::calls().empty());
     }
     EXPECT_TRUE(shownTexts().isEmpty());
