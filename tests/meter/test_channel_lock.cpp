@@ -256,6 +256,34 @@ TEST_F(LockTest, AStopDuringATickKeepsTheTimerOff)
     EXPECT_FALSE(Form5->isVisible());
 }
 
+// A modal "Функция не найдена" box lets messages run, so the stop can come
+// in the middle of the tick's reading.
+TEST_F(LockTest, AStopWhileTheMissingQueryIsReportedEndsTheTick)
+{
+    std::vector<std::string> played;
+    platform::TLMDWaveComp::setPlayHook(
+        [&](const platform::TLMDWaveComp &sound) { played.push_back(sound.objectName().toStdString()); });
+    startWith("no_query");
+    channel("12000", "27500");
+    click(Form1->SpeedButton1);
+    ASSERT_TRUE(monitoring());
+    // Publishing and sounds come after the reading: neither may run.
+    Form1->CheckBox5->setChecked(true);
+    Form1->CheckBox3->setChecked(true);
+    Recording::pushReading(40, 50);
+    testsupport::clearSeams();
+    testsupport::whileTheNextBoxIsOpen([] { click(Form1->SpeedButton2); });
+    Form1->LMDHiTimer1->fire();
+
+    EXPECT_EQ(shownTexts(), QStringList{NotFound});
+    EXPECT_FALSE(monitoring());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("level.html")));
+    EXPECT_TRUE(played.empty());
+    platform::TLMDWaveComp::setPlayHook({});
+}
+
 TEST_F(LockTest, SoundsFollowTheQualityWhenChecked)
 {
     std::vector<std::string> played;

@@ -184,6 +184,24 @@ TEST_F(SignalLogTest, AStopDuringATickEndsItBeforeTheReading)
     EXPECT_FALSE(logging());
 }
 
+TEST_F(SignalLogTest, AStopWhileTheMissingQueryIsReportedEndsTheLog)
+{
+    startWith("no_query");
+    channel("12000", "27500");
+    click(Form1->SpeedButton6);
+    ASSERT_TRUE(logging());
+    testsupport::clearSeams();
+    // The box lets messages run: the stop is handled inside the tick.
+    testsupport::whileTheNextBoxIsOpen([] { click(Form1->SpeedButton2); });
+    Form1->LMDHiTimer2->fire();
+
+    EXPECT_EQ(shownTexts(), QStringList{NotFound});
+    ASSERT_EQ(Form7->ListBox1->count(), 4);
+    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" Уровень сигнала 0 Качество сигнала 0")));
+    EXPECT_FALSE(logging());
+    EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
+}
+
 TEST_F(SignalLogTest, TheLogStartEndsMonitoring)
 {
     startWith();

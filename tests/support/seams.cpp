@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 
+#include <utility>
+
 namespace testsupport {
 namespace {
 std::vector<platform::MessageRecord> &boxes()
@@ -14,11 +16,20 @@ std::vector<int> &sleeps()
     static std::vector<int> value;
     return value;
 }
+std::function<void()> &insideNextBox()
+{
+    static std::function<void()> action;
+    return action;
+}
 }  // namespace
 
 void installSeams()
 {
-    platform::setMessageHook([](const platform::MessageRecord &record) { boxes().push_back(record); });
+    platform::setMessageHook([](const platform::MessageRecord &record) {
+        boxes().push_back(record);
+        if (auto action = std::exchange(insideNextBox(), nullptr))
+            action();
+    });
     platform::setSleepHook([](int ms) { sleeps().push_back(ms); });
 }
 
@@ -37,6 +48,9 @@ void clearSeams()
 {
     boxes().clear();
     sleeps().clear();
+    insideNextBox() = nullptr;
 }
+
+void whileTheNextBoxIsOpen(std::function<void()> action) { insideNextBox() = std::move(action); }
 
 }  // namespace testsupport
