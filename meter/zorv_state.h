@@ -53,4 +53,8 @@ struct UnitState {
 
 UnitState &state();
 
+// Puts the state back as it is when the program starts, for a program that
+// builds its windows afresh in the same process (the tests).
+void resetState();
+
 }  // namespace zorv

@@ -163,7 +163,7 @@ TEST_F(MeterTest, MissingEntriesAtStartAndCloseShowTheMessageOnce)
     for (const auto &[receiver, atStart, atClose] : cases) {
         SCOPED_TRACE(receiver);
         testsupport::clearSeams();
-        delete Form1;
+        endProgram();
         start(receiver);
         EXPECT_EQ(shownTexts(), atStart);
         testsupport::clearSeams();
