@@ -8,6 +8,7 @@
 #include "platform/guard.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
+#include "platform/whole_file.h"
 #include "Unit5.h"
 #include "level_publishing.h"
 #include "platform/application.h"
@@ -15,7 +16,6 @@
 #include "tuning.h"
 #include "zorv_state.h"
 
-#include <QDir>
 #include <QFile>
 
 using namespace platform;
@@ -147,11 +147,11 @@ void TForm1::FormCreate()
 
     // The catalogue listing; a listed entry that cannot be read ends the
     // creation here, and the program starts without the receiver.
-    unit.CurDir = QDir::currentPath();
+    unit.CurDir = currentDirectory();
     unit.TranspondersDir = zorv::transpondersDirOf(unit.CurDir);
     unit.TransponderFiles = zorv::listCatalogue(unit.TranspondersDir);
     ComboBox3->clear();
-    for (const QString &file : unit.TransponderFiles) {
+    for (const std::string &file : unit.TransponderFiles) {
         ComboBox3->addItem(shown(zorv::ReadSatelliteName(unit.TranspondersDir + file)));
         selectItem(ComboBox3, -1);
     }
@@ -188,13 +188,13 @@ void TForm1::ComboBox5Change()
 void TForm1::ComboBox3Change()
 {
     auto &unit = zorv::state();
-    unit.CurDir = QDir::currentPath();
+    unit.CurDir = currentDirectory();
     unit.TranspondersDir = zorv::transpondersDirOf(unit.CurDir);
     const int index = ComboBox3->currentIndex();
-    if (index < 0 || index >= unit.TransponderFiles.size())
+    if (index < 0 || std::size_t(index) >= unit.TransponderFiles.size())
         return;
 
-    const auto file = zorv::readTransponderValues(unit.TranspondersDir + unit.TransponderFiles[index]);
+    const auto file = zorv::readTransponderValues(unit.TranspondersDir + unit.TransponderFiles[std::size_t(index)]);
     ComboBox4->clear();
     for (const std::string &value : file.values)
         ComboBox4->addItem(shown(value), QByteArray::fromStdString(value));

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zorv {
 
@@ -25,10 +27,11 @@ struct UnitState {
     std::uint8_t FecCode = 0;
 
     // Catalogue: the current directory and its catalogue folder as last
-    // read, and the catalogue entries listed at start.
-    QString CurDir;
-    QString TranspondersDir;
-    QStringList TransponderFiles;  // at most 1000; FileCount is its size
+    // read, and the catalogue entries listed at start; all as the bytes of
+    // their names.
+    std::string CurDir;
+    std::string TranspondersDir;
+    std::vector<std::string> TransponderFiles;  // at most 1000; FileCount is its size
 
     // Set by the operations that may show the level window and by its close.
     LevelWindow LevelWindowState = LevelWindow::NotOpened;
@@ -49,5 +52,9 @@ struct UnitState {
 };
 
 UnitState &state();
+
+// Puts the state back as it is when the program starts, for a program that
+// builds its windows afresh in the same process (the tests).
+void resetState();
 
 }  // namespace zorv

@@ -76,7 +76,7 @@ TEST_F(LockTest, DiSEqCIsSkippedForNoPortAndForAMissingEntry)
     click(Form1->SpeedButton1);
     EXPECT_EQ(Recording::calls().front(), "QZ_SetSatPatRate 34");
 
-    delete Form1;
+    endProgram();
     startWith("no_diseqc");
     channel("12000", "27500");
     pick(Form1->ComboBox2, QStringLiteral("Port A"));

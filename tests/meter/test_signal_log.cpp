@@ -22,7 +22,6 @@ const QString NotFound = QStringLiteral("Функция не найдена");
 class SignalLogTest : public ChannelTest {
 protected:
     static QStringList logLines() { return linesOf(Form7->ListBox1); }
-    void TearDown() override { platform::TSaveDialog::setAnswerHook({}); }
 
     static bool logging() { return Form1->LMDHiTimer2->Enabled(); }
     static bool monitoring() { return Form1->LMDHiTimer1->Enabled(); }
@@ -251,7 +250,7 @@ TEST_F(SignalLogTest, AFieldThatIsNotANumberStopsBeforeTheTuning)
         EXPECT_FALSE(logging());
         EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
         EXPECT_TRUE(Recording::calls().empty());
-        delete Form1;
+        endProgram();
     }
 }
 

@@ -12,6 +12,10 @@ namespace testsupport {
 // at all).
 void useReceiver(const std::string &variant);
 
+// Every recording build still loaded in the process forgets its calls,
+// readings and hook, and the meter loads from its own folder again.
+void resetReceivers();
+
 // The recording receiver that the meter loaded (the same module).
 struct Recording {
     static std::vector<std::string> calls();
