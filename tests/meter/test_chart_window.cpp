@@ -31,7 +31,6 @@ protected:
         MeterTest::SetUp();
         start();
     }
-    void TearDown() override { platform::TSaveDialog::setAnswerHook(nullptr); }
 
     // The next save dialogs answer with these names (nullopt: cancel).
     void answers(std::vector<std::optional<QString>> names)

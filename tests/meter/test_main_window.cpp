@@ -48,7 +48,7 @@ TEST_F(MeterTest, StartsWithSevenWindowsAndInitialisesTheReceiver)
     }
     EXPECT_EQ(calls(), std::vector<std::string>{"QZ_InitDevCtl"});
     EXPECT_TRUE(shownTexts().isEmpty());
-    EXPECT_GE(zorv::state().DeviceLib, 32u);
+    EXPECT_TRUE(Form1->receiver().loaded());
 }
 
 TEST_F(MeterTest, MainWindowControlsHaveTheirDesignSettings)
@@ -163,7 +163,7 @@ TEST_F(MeterTest, MissingEntriesAtStartAndCloseShowTheMessageOnce)
     for (const auto &[receiver, atStart, atClose] : cases) {
         SCOPED_TRACE(receiver);
         testsupport::clearSeams();
-        delete Form1;
+        endProgram();
         start(receiver);
         EXPECT_EQ(shownTexts(), atStart);
         testsupport::clearSeams();
@@ -176,7 +176,7 @@ TEST_F(MeterTest, WithoutTheLibraryTheProgramStartsQuietly)
 {
     start("none");
     EXPECT_TRUE(shownTexts().isEmpty());
-    EXPECT_LT(zorv::state().DeviceLib, 32u);
+    EXPECT_FALSE(Form1->receiver().loaded());
     EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(MeterTest, AnUnreadableCatalogueEntryEndsTheCreationHandler)
     for (auto *list : {Form1->ComboBox5, Form1->ComboBox2, Form1->ComboBox1})
         EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
     EXPECT_EQ(Form1->ComboBox6->currentIndex(), 2);
-    EXPECT_EQ(zorv::state().DeviceLib, 0u);
+    EXPECT_FALSE(Form1->receiver().loaded());
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_NE(Form2, nullptr);

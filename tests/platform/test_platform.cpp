@@ -87,14 +87,20 @@ TEST(Timer, EnablingAnEnabledTimerKeepsItsRhythm)
 {
     TLMDHiTimer timer(nullptr, "t", 200);
     int ticks = 0;
-    timer.OnTimer = [&] { ++ticks; };
+    qint64 tickedAt = 0;
     QElapsedTimer clock;
+    // The moment of the tick itself, not of the poll that sees it.
+    timer.OnTimer = [&] {
+        if (++ticks == 1)
+            tickedAt = clock.elapsed();
+    };
     clock.start();
     timer.setEnabled(true);
     QTest::qWait(120);
     timer.setEnabled(true);
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 2000);
-    EXPECT_LT(clock.elapsed(), 300);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 2000);
+    // A restart at the second enable would tick at 320 ms.
+    EXPECT_LT(tickedAt, 300);
 }
 
 TEST(TextCodec, CatalogueBytesDecodeAsUtf8OrCodePage1251)
