@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -49,9 +50,16 @@ protected:
 
     void writeCatalogueBytes(const QString &name, const std::string &bytes)
     {
-        QFile file(QStringLiteral("Transponders/") + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        writeCatalogueBytesNamed(QFile::encodeName(name).toStdString(), bytes);
+    }
+
+    // The same, the file named by the bytes of its name.
+    void writeCatalogueBytesNamed(const std::string &name, const std::string &bytes)
+    {
+        std::FILE *file = std::fopen(("Transponders/" + name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
     }
 
     // Starts the program block with the receiver build chosen, then

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include <utility>
+
 namespace testsupport {
 namespace {
 std::vector<platform::MessageRecord> &boxes()
@@ -20,6 +22,11 @@ std::vector<int> &sleeps()
     static std::vector<int> value;
     return value;
 }
+std::function<void()> &insideNextBox()
+{
+    static std::function<void()> action;
+    return action;
+}
 // The folder the program started in; tests move into folders of their own.
 const QString &startFolder()
 {
@@ -31,7 +38,11 @@ const QString &startFolder()
 void installSeams()
 {
     startFolder();
-    platform::setMessageHook([](const platform::MessageRecord &record) { boxes().push_back(record); });
+    platform::setMessageHook([](const platform::MessageRecord &record) {
+        boxes().push_back(record);
+        if (auto action = std::exchange(insideNextBox(), nullptr))
+            action();
+    });
     platform::setSleepHook([](int ms) { sleeps().push_back(ms); });
     // A real dialog would wait for a user who never comes.
     platform::TSaveDialog::setAnswerHook([](const platform::TSaveDialog &dialog) -> std::optional<QString> {
@@ -55,7 +66,10 @@ void clearSeams()
 {
     boxes().clear();
     sleeps().clear();
+    insideNextBox() = nullptr;
 }
+
+void whileTheNextBoxIsOpen(std::function<void()> action) { insideNextBox() = std::move(action); }
 
 void resetSeams()
 {

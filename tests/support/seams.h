@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 
 #include <QStringList>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -23,6 +24,10 @@ const std::vector<platform::MessageRecord> &shownBoxes();
 // Waits requested from Sleep since the last clear, in order.
 const std::vector<int> &requestedSleeps();
 void clearSeams();
+
+// Runs the action while the next box is open, as a user acting before
+// closing it (a modal box lets messages run); clearSeams forgets it.
+void whileTheNextBoxIsOpen(std::function<void()> action);
 
 // Everything a test case may have changed in the process, back as it was
 // when the program started: the seams installed afresh with nothing
