@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     }
     ~FileDescriptor() { reset(); }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     void reset()
     {
         if (fd_ >= 0)
@@ -171,18 +173,25 @@ struct TIdHTTPServer::Running {
 
 // One thread's share of the connections. Level-triggered epoll over the
 // listeners (shared with the other loops; EPOLLEXCLUSIVE wakes one loop per
-// new connection), the stop signal and the loop's own connections. Every
-// connection of a list has the same time-out counted from the moment it
-// joined, so each list is in deadline order and the oldest is in front.
+// new connection), the stop signal, the loop's inbox and its own
+// connections. Every connection of a list has the same time-out counted
+// from the moment it joined, so each list is in deadline order and the
+// oldest is in front.
 class TIdHTTPServer::Running::Loop {
 public:
     Loop(Running &server, std::size_t capacity);
+    ~Loop();
     void run();
+    // Called by another loop that is at its share: takes the connection
+    // unless this loop is at its share as well.
+    bool offer(FileDescriptor &fd, Clock::time_point accepted);
 
 private:
     void watchListeners(bool watch);
     int millisecondsToWait() const;
     void take(int listener);
+    void adopt(FileDescriptor fd, Clock::time_point accepted);
+    void emptyInbox();
     bool makeRoom();
     void onReady(Connection &connection, std::uint32_t events);
     ssize_t receive(Connection &connection, char *chunk, std::size_t size);
@@ -201,10 +210,15 @@ private:
     // Closed during one round of events and freed after it, since a later
     // event of the same round may still name it.
     std::list<Connection> closed_;
-    std::size_t open_ = 0;
+    // Connections held and promised; other loops read it to offer theirs.
+    std::atomic<std::size_t> held_{0};
+    std::mutex inboxMutex_;
+    std::vector<std::pair<int, Clock::time_point>> inbox_;
+    FileDescriptor inboxSignal_;  // an eventfd: readable while the inbox has news
     std::optional<Clock::time_point> listenersRestUntil_;
-    // Addresses that tag the listeners and the stop signal in epoll.
+    // Addresses that tag the listeners, the stop signal and the inbox in epoll.
     char stopTag_ = 0;
+    char inboxTag_ = 0;
     char listenerTags_[2] = {};
 };
 
@@ -218,7 +232,56 @@ TIdHTTPServer::Running::Loop::Loop(Running &server, std::size_t capacity)
     stop.data.ptr = &stopTag_;
     if (::epoll_ctl(events_.get(), EPOLL_CTL_ADD, server.stopSignal.get(), &stop) != 0)
         throw ESocketError(QString::fromStdString(errnoText(errno)));
+    inboxSignal_ = FileDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    epoll_event inbox{};
+    inbox.events = EPOLLIN;
+    inbox.data.ptr = &inboxTag_;
+    if (inboxSignal_.get() < 0 || ::epoll_ctl(events_.get(), EPOLL_CTL_ADD, inboxSignal_.get(), &inbox) != 0)
+        throw ESocketError(QString::fromStdString(errnoText(errno)));
     watchListeners(true);
+}
+
+TIdHTTPServer::Running::Loop::~Loop()
+{
+    for (const auto &[fd, accepted] : inbox_)
+        ::close(fd);
+}
+
+bool TIdHTTPServer::Running::Loop::offer(FileDescriptor &fd, Clock::time_point accepted)
+{
+    {
+        const std::lock_guard lock(inboxMutex_);
+        if (held_.load() >= capacity_)
+            return false;
+        inbox_.reserve(inbox_.size() + 1);
+        inbox_.emplace_back(fd.release(), accepted);
+        ++held_;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(inboxSignal_.get(), &one, sizeof one);
+    return true;
+}
+
+void TIdHTTPServer::Running::Loop::emptyInbox()
+{
+    std::uint64_t news = 0;
+    [[maybe_unused]] const ssize_t got = ::read(inboxSignal_.get(), &news, sizeof news);
+    std::vector<std::pair<int, Clock::time_point>> taken;
+    {
+        const std::lock_guard lock(inboxMutex_);
+        taken.swap(inbox_);
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        try {
+            adopt(FileDescriptor(taken[i].first), taken[i].second);
+        } catch (...) {
+            // Out of memory: the rest are dropped with this one.
+            for (std::size_t j = i + 1; j < taken.size(); ++j)
+                ::close(taken[j].first);
+            held_ -= taken.size() - i - 1;
+            throw;
+        }
+    }
 }
 
 void TIdHTTPServer::Running::Loop::watchListeners(bool watch)
@@ -258,13 +321,15 @@ void TIdHTTPServer::Running::Loop::run()
             if (tag == &stopTag_)
                 return;  // the connections close with the loop
             try {
-                if (tag == &listenerTags_[0] || tag == &listenerTags_[1])
+                if (tag == &inboxTag_)
+                    emptyInbox();
+                else if (tag == &listenerTags_[0] || tag == &listenerTags_[1])
                     take(server_.listeners[std::size_t(static_cast<char *>(tag) - listenerTags_)].get());
                 else
                     onReady(*static_cast<Connection *>(tag), ready[i].events);
             } catch (...) {
                 // Out of memory: the connection is dropped, the server goes on.
-                if (tag != &listenerTags_[0] && tag != &listenerTags_[1])
+                if (tag != &inboxTag_ && tag != &listenerTags_[0] && tag != &listenerTags_[1])
                     close(*static_cast<Connection *>(tag));
             }
         }
@@ -296,20 +361,38 @@ void TIdHTTPServer::Running::Loop::take(int listener)
             }
             continue;  // a connection that failed before it was taken
         }
-        if (open_ >= capacity_ && !makeRoom())
-            continue;  // every connection held is being answered: this one is refused
-        arriving_.emplace_back();
-        Connection &connection = arriving_.back();
-        connection.self = std::prev(arriving_.end());
-        connection.fd = std::move(fd);
-        connection.deadline = Clock::now() + server_.timeout;
-        ++open_;
-        epoll_event interest{};
-        interest.events = EPOLLIN;
-        interest.data.ptr = &connection;
-        if (::epoll_ctl(events_.get(), EPOLL_CTL_ADD, connection.fd.get(), &interest) != 0)
-            close(connection);
+        const Clock::time_point accepted = Clock::now();
+        if (held_.load() >= capacity_) {
+            // At this loop's share: a loop with room takes the newcomer,
+            // else the oldest unfinished request here makes room for it.
+            if (std::ranges::any_of(server_.loops, [&](const auto &loop) { return loop.get() != this && loop->offer(fd, accepted); }))
+                continue;
+            if (!makeRoom())
+                continue;  // every connection held is being answered: this one is refused
+        }
+        ++held_;
+        adopt(std::move(fd), accepted);
     }
+}
+
+// Takes a connection that is already counted in held_.
+void TIdHTTPServer::Running::Loop::adopt(FileDescriptor fd, Clock::time_point accepted)
+{
+    try {
+        arriving_.emplace_back();
+    } catch (...) {
+        --held_;
+        throw;
+    }
+    Connection &connection = arriving_.back();
+    connection.self = std::prev(arriving_.end());
+    connection.fd = std::move(fd);
+    connection.deadline = accepted + server_.timeout;
+    epoll_event interest{};
+    interest.events = EPOLLIN;
+    interest.data.ptr = &connection;
+    if (::epoll_ctl(events_.get(), EPOLL_CTL_ADD, connection.fd.get(), &interest) != 0)
+        close(connection);
 }
 
 // Closes the oldest connection whose request has not arrived; false when
@@ -460,7 +543,7 @@ void TIdHTTPServer::Running::Loop::close(Connection &connection)
     connection.bytes = std::string();
     connection.request.reset();
     closed_.splice(closed_.end(), list, connection.self);
-    --open_;
+    --held_;
 }
 
 void TIdHTTPServer::Running::Loop::expire(Clock::time_point now)
