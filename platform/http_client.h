@@ -13,8 +13,9 @@ namespace platform {
 // Every failure of a request. Connection failures read
 // "Socket Error # N\n<description>" with the system's error number; an
 // answer that is not a success reads as its status line; a connection that
-// ends before a whole answer reads "Connection Closed Gracefully."; a peer
-// that stops sending reads "Read timed out.".
+// ends before a whole answer reads "Connection Closed Gracefully."; an
+// answer not whole within the read time-out reads "Read timed out."; a
+// body beyond MaxBodyBytes reads "Response too large.".
 class EIdException : public PlatformError {
     using PlatformError::PlatformError;
 };

@@ -365,7 +365,8 @@ void TIdHTTPServer::Running::Loop::take(int listener)
         if (held_.load() >= capacity_) {
             // At this loop's share: a loop with room takes the newcomer,
             // else the oldest unfinished request here makes room for it.
-            if (std::ranges::any_of(server_.loops, [&](const auto &loop) { return loop.get() != this && loop->offer(fd, accepted); }))
+            const auto takes = [&](const auto &loop) { return loop.get() != this && loop->offer(fd, accepted); };
+            if (std::ranges::any_of(server_.loops, takes))
                 continue;
             if (!makeRoom())
                 continue;  // every connection held is being answered: this one is refused
@@ -452,7 +453,8 @@ bool TIdHTTPServer::Running::Loop::readHead(Connection &connection)
             close(connection);
             return false;
         }
-        const ssize_t got = receive(connection, chunk, std::min(sizeof chunk, MaxHeadBytes - connection.bytes.size()));
+        const std::size_t room = std::min(sizeof chunk, MaxHeadBytes - connection.bytes.size());
+        const ssize_t got = receive(connection, chunk, room);
         if (got <= 0)
             return false;
         // The end of the head is searched for only where new bytes can
@@ -606,7 +608,8 @@ void TIdHTTPServer::setActive(bool active)
     // Each loop holds an equal share of the connections, at least two, so
     // that a loop at its share can always close its oldest for a newcomer.
     const std::size_t room = std::size_t(connectionRoom(MaxConnections));
-    const std::size_t loops = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), room / 2), 1, MaxLoops);
+    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t loops = std::clamp<std::size_t>(std::min(cores, room / 2), 1, MaxLoops);
     for (std::size_t i = 0; i < loops; ++i)
         running->loops.push_back(std::make_unique<Running::Loop>(*running, std::max<std::size_t>(room / loops, 1)));
     try {
