@@ -35,4 +35,4 @@ TForm5::TForm5()
     OnClose = [this] { FormClose(); };
 }
 
-void TForm5::FormClose() { zorv::state().LevelWindowState = 5; }
+void TForm5::FormClose() { zorv::state().LevelWindowState = zorv::LevelWindow::ClosedByUser; }

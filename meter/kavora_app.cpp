@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "zorv.h"
 
+#include <utility>
+
 namespace kavora {
 
 void createWindows()
@@ -21,6 +23,17 @@ void createWindows()
     Form5 = new TForm5;
     Form6 = new TForm6;
     Form7 = new TForm7;
+}
+
+void destroyWindows()
+{
+    delete std::exchange(Form7, nullptr);
+    delete std::exchange(Form6, nullptr);
+    delete std::exchange(Form5, nullptr);
+    delete std::exchange(Form4, nullptr);
+    delete std::exchange(Form3, nullptr);
+    delete std::exchange(Form2, nullptr);
+    delete std::exchange(Form1, nullptr);
 }
 
 }  // namespace kavora

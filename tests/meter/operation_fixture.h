@@ -41,6 +41,12 @@ protected:
     }
     static bool clickedDuringTheTuning() { return target() == nullptr; }
 
+    void TearDown() override
+    {
+        target() = nullptr;
+        MeterTest::TearDown();
+    }
+
 private:
     static QAbstractButton *&target()
     {

@@ -29,7 +29,7 @@ TEST_F(LockTest, LockTunesInOrderAndStartsMonitoring)
               (std::vector<std::string>{"QZ_SetDiSEqCSwitchPort 3", "QZ_SetDiSEqCSwitchPort 3", "QZ_SetDiSEqCSwitchPort 3",
                                         "QZ_SetSatPatRate 114", "QZ_TuneSatChannel 27500 11766 1 10600", "QZ_QuerySignal"}));
     EXPECT_TRUE(Form5->isVisible());
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton3->isEnabled());
     EXPECT_TRUE(monitoring());
@@ -76,7 +76,7 @@ TEST_F(LockTest, DiSEqCIsSkippedForNoPortAndForAMissingEntry)
     click(Form1->SpeedButton1);
     EXPECT_EQ(Recording::calls().front(), "QZ_SetSatPatRate 34");
 
-    delete Form1;
+    endProgram();
     startWith("no_diseqc");
     channel("12000", "27500");
     pick(Form1->ComboBox2, QStringLiteral("Port A"));
@@ -214,7 +214,7 @@ TEST_F(LockTest, ClosingTheLevelWindowEndsMonitoringAtTheNextTick)
     channel("12000", "27500");
     click(Form1->SpeedButton1);
     Form5->close();
-    EXPECT_EQ(zorv::state().LevelWindowState, 5);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::ClosedByUser);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_TRUE(monitoring());
 
@@ -254,6 +254,34 @@ TEST_F(LockTest, AStopDuringATickKeepsTheTimerOff)
     Form1->LMDHiTimer1->fire();
     EXPECT_FALSE(monitoring());
     EXPECT_FALSE(Form5->isVisible());
+}
+
+// A modal "Функция не найдена" box lets messages run, so the stop can come
+// in the middle of the tick's reading.
+TEST_F(LockTest, AStopWhileTheMissingQueryIsReportedEndsTheTick)
+{
+    std::vector<std::string> played;
+    platform::TLMDWaveComp::setPlayHook(
+        [&](const platform::TLMDWaveComp &sound) { played.push_back(sound.objectName().toStdString()); });
+    startWith("no_query");
+    channel("12000", "27500");
+    click(Form1->SpeedButton1);
+    ASSERT_TRUE(monitoring());
+    // Publishing and sounds come after the reading: neither may run.
+    Form1->CheckBox5->setChecked(true);
+    Form1->CheckBox3->setChecked(true);
+    Recording::pushReading(40, 50);
+    testsupport::clearSeams();
+    testsupport::whileTheNextBoxIsOpen([] { click(Form1->SpeedButton2); });
+    Form1->LMDHiTimer1->fire();
+
+    EXPECT_EQ(shownTexts(), QStringList{NotFound});
+    EXPECT_FALSE(monitoring());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("level.html")));
+    EXPECT_TRUE(played.empty());
+    platform::TLMDWaveComp::setPlayHook({});
 }
 
 TEST_F(LockTest, SoundsFollowTheQualityWhenChecked)

@@ -67,20 +67,20 @@ TEST_F(LevelWindow, LayoutAsDesigned)
 
 TEST_F(LevelWindow, TheUsersCloseHidesItAndTellsTheTick)
 {
-    zorv::state().LevelWindowState = 1;
+    zorv::state().LevelWindowState = zorv::LevelWindow::OperationStarted;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(zorv::state().LevelWindowState, 5);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::ClosedByUser);
 }
 
 TEST_F(LevelWindow, HidingFromCodeLeavesTheStateAlone)
 {
-    zorv::state().LevelWindowState = 1;
+    zorv::state().LevelWindowState = zorv::LevelWindow::OperationStarted;
     form->show();
     form->hide();
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
 }
 
 // Whatever the receiver reports, the figure's text stays inside its label,

@@ -10,8 +10,18 @@
 namespace {
 
 // The stand-in receiver as the meter reaches it: loaded by path, entries by
-// name. Every test runs in a process of its own, so each starts cold.
+// name. Unloaded again at the end, so that each test meets it cold, as a
+// program that starts.
 struct Receiver {
+    Receiver() = default;
+    Receiver(const Receiver &) = delete;
+    Receiver &operator=(const Receiver &) = delete;
+    ~Receiver()
+    {
+        if (handle)
+            dlclose(handle);
+    }
+
     void *handle = dlopen(RECEIVER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     template <class Fn>
     Fn entry(const char *name) const

@@ -1,9 +1,16 @@
 // Test main for every test program: a QApplication (offscreen in ctest)
-// and the recording seams.
+// and the recording seams, put back after every test case.
 #include "seams.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+// Runs after each test case's own tear-down.
+class SeamReset : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override { testsupport::resetSeams(); }
+};
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -14,5 +21,6 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     testsupport::installSeams();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamReset);
     return RUN_ALL_TESTS();
 }
