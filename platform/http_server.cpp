@@ -64,7 +64,7 @@ constexpr auto ListenerRest = std::chrono::milliseconds(50);
 {
     if (error == EADDRINUSE)
         throw ESocketError(QStringLiteral("Could not bind socket. Address and port are already in use."));
-    throw ESocketError(QStringLiteral("Could not bind socket. %1.").arg(QString::fromStdString(errnoText(error))));
+    throw ESocketError(QStringLiteral("Could not bind socket. %1").arg(QString::fromStdString(errnoSentence(error))));
 }
 
 // A listening socket on the any-address of the family; an invalid
