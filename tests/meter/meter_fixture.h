@@ -82,6 +82,7 @@ protected:
         zorv::resetState();
         setPublishingPortForTests(80);
         platform::TLMDWaveComp::setPlayHook(nullptr);
+        platform::TLMDWaveComp::setSampleSinkForTests(nullptr);
     }
 
     static std::vector<std::string> calls() { return testsupport::Recording::calls(); }

@@ -1,4 +1,5 @@
 #include "operation_fixture.h"
+#include "tests/fakes/recording_sink.h"
 
 #include <QTest>
 
@@ -307,6 +308,28 @@ TEST_F(LockTest, SoundsFollowTheQualityWhenChecked)
         EXPECT_TRUE(played.empty()) << quality;
     }
     platform::TLMDWaveComp::setPlayHook({});
+}
+
+// Both sounds start at 51; the second cuts the first off, so only it is heard.
+TEST_F(LockTest, AtQuality51OnlyTheSecondSoundIsHeard)
+{
+    const auto sink = std::make_shared<testsupport::RecordingSink>();
+    platform::TLMDWaveComp::setSampleSinkForTests(sink);
+    startWith();
+    channel("12000", "27500");
+    click(Form1->SpeedButton1);
+    Form1->CheckBox3->setChecked(true);
+    sink->hold(true);
+    Recording::pushReading(51, 99);
+    Form1->LMDHiTimer1->fire();
+    sink->hold(false);
+    ASSERT_TRUE(sink->waitUntilClosed(1));
+    const auto streams = sink->streams();
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].sampleRate, 11025);
+    EXPECT_TRUE(streams[0].taken.isEmpty());
+    EXPECT_EQ(streams[1].sampleRate, 22050);
+    EXPECT_EQ(streams[1].taken.size(), 55684);
 }
 
 TEST_F(LockTest, StopBeforeAnyLockEnablesTheScanButton)
