@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   util-linux iproute2
+  xvfb xauth
 )
 
 missing=()
