@@ -454,6 +454,32 @@ TEST_F(BlindTest, OnlyTriesWithASignalAreListedAndEverySearchAppends)
     EXPECT_EQ(Form3->Label11->text(), QStringLiteral("12100--27500--H"));
 }
 
+TEST_F(BlindTest, TheCurrentValueKeepsUpWhileATryTakesLong)
+{
+    enter();
+    frequencies("10800", "10800");
+    click(Form3->LMDTextRadioButton1);
+    range("1000", "1002", "1");
+    int tunes = 0;
+    QString shownDuringSecond;
+    bool caughtUpDuringThird = false;
+    // The first value is shown at once; the next, tried within the same
+    // refresh, appears when the refresh comes, though the third try has
+    // not returned by then.
+    duringTune() = [&] {
+        if (++tunes == 2)
+            shownDuringSecond = Form3->Label11->text();
+        if (tunes == 3)
+            caughtUpDuringThird =
+                QTest::qWaitFor([] { return Form3->Label11->text() == QStringLiteral("10800--1001--V"); }, 5000);
+    };
+    Recording::setCallHook(runDuringTune);
+    search();
+    EXPECT_EQ(shownDuringSecond, QStringLiteral("10800--1000--V"));
+    EXPECT_TRUE(caughtUpDuringThird);
+    EXPECT_EQ(Form3->Label11->text(), QStringLiteral("10800--1002--V"));
+}
+
 TEST_F(BlindTest, AStopWhileIdleStopsOnlyTheNextSearchAtItsFirstTest)
 {
     enter();
