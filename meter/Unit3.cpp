@@ -1,5 +1,6 @@
 #include "Unit3.h"
 
+#include "captions.h"
 #include "meter/rules/blind_search.h"
 #include "meter/rules/lof_rule.h"
 #include "platform/application.h"
@@ -18,7 +19,6 @@ TForm3 *Form3 = nullptr;
 namespace {
 
 const QString StopCaption = QStringLiteral("Остановить");
-const QString WaitingCaption = QStringLiteral("ожидайте");
 
 // The steps offered for frequency and symbol rate.
 QStringList stepValues()

@@ -295,13 +295,15 @@ void TForm1::LMDHiTimer1Timer()
     receiver_.querySignal(reading);
     showFigures(reading);
     ProcessMessages();
+    // A stop here or inside a "Функция не найдена" box of the reading (a
+    // modal box lets messages run) ends the tick before it publishes.
     if (switchedOff())
         return;
     if (CheckBox5->isChecked())
         publishReading(reading);
     if (CheckBox3->isChecked())
         playSounds(reading);
-    // A stop inside a "Функция не найдена" box let messages run as well.
+    // Once more right before the timer goes on again.
     if (switchedOff())
         return;
     LMDHiTimer1->setEnabled(true);

@@ -49,7 +49,8 @@ void TForm1::LMDHiTimer2Timer()
                                                   meter::logTimeText(now.time(), regional).toStdString(),
                                                   reading.level, reading.quality);
     Form7->ListBox1->addItem(QString::fromStdString(line));
-    // A stop inside a "Функция не найдена" box let messages run as well.
+    // A stop inside a "Функция не найдена" box of the reading (a modal box
+    // lets messages run) ends the log here.
     if (switchedOff())
         return;
     LMDHiTimer2->setEnabled(true);

@@ -68,7 +68,7 @@ void readAccurately(zorv::Receiver &receiver, zorv::SignalReading &reading)
 // it. The items are read by index, so a list refilled mid-scan is seen.
 bool scanTurn(TForm1 &window, int index, Scan &scan)
 {
-    if (Form2->SpeedButton2->text() == ScanCancelAsked)
+    if (Form2->SpeedButton2->text() == WaitingCaption)
         return false;
     auto &unit = zorv::state();
     scan.frequency = 0;

@@ -1,5 +1,5 @@
 // Unit-level state of the main window's unit, shared by its handlers and
-// by the other windows of the meter: one place instead of scattered globals.
+// by the other windows of the meter, in one place.
 #pragma once
 
 #include <QString>

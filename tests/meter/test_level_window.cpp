@@ -97,6 +97,27 @@ TEST_F(LevelWindow, AnyFigureFitsItsLabel)
     }
 }
 
+// A caption far longer than any reading is drawn only as far as the label
+// shows it: the picture is that of its first characters, not of the whole
+// text squeezed.
+TEST_F(LevelWindow, AnOverlongFigureShowsOnlyWhatFits)
+{
+    const auto picture = [](TLMDGraphicLabel *figure, const QString &caption) {
+        figure->setCaption(caption);
+        QImage image(figure->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        figure->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const QString overlong = QString(200'000, QLatin1Char('0')) + QLatin1Char('7');
+    TLMDGraphicLabel *figure = form->LMDGraphicLabel1;
+    const QImage whole = picture(figure, overlong);
+    EXPECT_EQ(figure->Caption(), overlong);
+    EXPECT_EQ(whole, picture(figure, overlong.left(40)));
+    EXPECT_NE(whole, picture(figure, overlong.left(11)));
+    EXPECT_GT(figure->inkRect().height(), 200);
+}
+
 // The picture is built from the caption and colour the tick set last.
 TEST_F(LevelWindow, PaintsTheCurrentLook)
 {
