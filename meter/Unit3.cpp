@@ -279,7 +279,7 @@ void TForm3::showTry(int frequency, int symbolRate, int polarization, int qualit
 }
 
 // The first value after a quiet spell is shown at once; those that follow
-// within LabelRefresh wait for the refresh, which shows the latest.
+// within LabelRefreshMilliseconds wait for the refresh, which shows the latest.
 void TForm3::noteCurrentValue(TriedValue value)
 {
     unshownValue_ = value;

@@ -93,8 +93,8 @@ private:
     void showTry(int frequency, int symbolRate, int polarization, int quality);
 
     // The value tried last, kept current at every try; Label11 shows it at
-    // most every LabelRefresh, since a person cannot read it faster, and the
-    // search runs at the receiver's pace instead of the screen's.
+    // most every 40 ms, since no one reads it faster, so the search runs at
+    // the receiver's pace instead of the screen's.
     struct TriedValue {
         int frequency, symbolRate, polarization;
     };
