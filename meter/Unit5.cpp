@@ -1,6 +1,7 @@
 #include "Unit5.h"
 
 #include "platform/controls.h"
+#include "platform/faces.h"
 #include "zorv_state.h"
 
 TForm5 *Form5 = nullptr;
@@ -18,7 +19,7 @@ const QColor MoneyGreen{192, 220, 192};
 platform::TLMDGraphicLabel *makeCaption(QWidget *parent, const char *name, const QString &text, QPoint at)
 {
     auto *label = new platform::TLMDGraphicLabel(parent, name, QRect(at, QSize(320, 48)));
-    label->setFace(QStringLiteral("Arial"), 32);
+    label->setFace(platform::SansFace, 32);
     label->setFontColor(Blue);
     label->setRaised(true);
     label->setGradientFill(QColor(255, 0, 0), QColor(255, 255, 0));
@@ -29,7 +30,7 @@ platform::TLMDGraphicLabel *makeCaption(QWidget *parent, const char *name, const
 platform::TLMDGraphicLabel *makeFigure(QWidget *parent, const char *name, QPoint at)
 {
     auto *label = new platform::TLMDGraphicLabel(parent, name, QRect(at, QSize(457, 490)));
-    label->setFace(QStringLiteral("Impact"), 320);
+    label->setFace(platform::FigureFace, 320);
     label->setFontColor(Navy);
     label->setRaised(true);
     label->setCaption(QStringLiteral("100"));

@@ -9,11 +9,14 @@
 #include "platform/application.h"
 #include "zorv.h"
 
+#include <QGuiApplication>
+
 namespace kavora {
 
 void createWindows()
 {
     platform::setApplicationTitle(QStringLiteral("Velmora Skylance"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavora"));
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form3 = new TForm3;

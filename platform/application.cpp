@@ -1,7 +1,6 @@
 #include "application.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <chrono>
 #include <thread>
 
@@ -22,7 +21,10 @@ std::function<void(int)> &sleepHook()
 void setApplicationTitle(const QString &value)
 {
     title() = value;
-    QGuiApplication::setApplicationDisplayName(value);
+    // The name the desktop knows the program by: the window class that a
+    // taskbar groups the windows under. Not Qt's display name, which would
+    // be appended to every window title.
+    QCoreApplication::setApplicationName(value);
 }
 
 QString applicationTitle() { return title(); }

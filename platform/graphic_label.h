@@ -24,8 +24,8 @@ public:
     void setLeft(int left) { move(left, y()); }
 
     // Font family and character height in pixels. A family the system lacks
-    // (Impact, Arial on Debian) falls back to DejaVu Sans Condensed Bold of
-    // the same height.
+    // (Impact on Debian) falls back to DejaVu Sans Condensed Bold of the
+    // same height.
     void setFace(const QString &family, int pixelHeight);
     // Raised three-dimensional lettering: a light edge up-left and a dark
     // edge down-right, both shades of the font colour.

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "platform/controls.h"
+#include "platform/faces.h"
 #include "platform/guard.h"
 #include "platform/messages.h"
 #include "platform/strtoint.h"
@@ -16,7 +17,7 @@ const QColor moneyGreen(192, 220, 192);
 platform::TLMDGraphicLabel *makeFigure(QWidget *parent, const char *name, QRect place)
 {
     auto *figure = new platform::TLMDGraphicLabel(parent, name, place);
-    figure->setFace(QStringLiteral("Impact"), 320);
+    figure->setFace(platform::FigureFace, 320);
     figure->setFontColor(navy);
     figure->setRaised(true);
     figure->setCaption(QStringLiteral("100"));
@@ -26,7 +27,7 @@ platform::TLMDGraphicLabel *makeFigure(QWidget *parent, const char *name, QRect 
 platform::TLMDGraphicLabel *makeHeading(QWidget *parent, const char *name, const QString &caption, QRect place)
 {
     auto *heading = new platform::TLMDGraphicLabel(parent, name, place);
-    heading->setFace(QStringLiteral("Arial"), 32);
+    heading->setFace(platform::SansFace, 32);
     heading->setFontColor(Qt::blue);
     heading->setRaised(true);
     heading->setGradientFill(Qt::red, Qt::yellow);
