@@ -42,16 +42,12 @@ int main()
         names += rules::satelliteNameOfFile(bytes).size();
         values += rules::transponderValuesOfFile(bytes).size();
     }
-    const auto lines = Clock::now();
-    for (const auto &entry : fs::directory_iterator(dir))
-        values += rules::transponderValues(rules::catalogueLines(readAll(entry.path()))).size();
     const auto end = Clock::now();
     fs::remove_all(dir);
 
     const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::printf("1000 files of 100 lines, read, name and values from bytes: %.1f ms (goal < 100 ms)\n",
-                ms(lines - start));
-    std::printf("the same through the line vector:                          %.1f ms\n", ms(end - lines));
+                ms(end - start));
     std::printf("(checksum %zu %zu)\n", names, values);
     return 0;
 }

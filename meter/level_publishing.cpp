@@ -22,8 +22,8 @@ constexpr const char *documentName = "level.html";
     throw platform::EInOutError(platform::inOutErrorText(error));
 }
 
-// The reason in the words the meter's users know from its original
-// platform; anything else in the system's own words.
+// The common reasons in the platform's short wording; anything else in the
+// system's own words.
 std::string openFailureReason(int error)
 {
     switch (error) {
