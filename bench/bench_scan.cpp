@@ -75,18 +75,17 @@ int main(int argc, char **argv)
     std::printf("scan of %d catalogue lines on %s, waits cut short, chart window shown\n", Form1->ComboBox4->count(),
                 qPrintable(QGuiApplication::platformName()));
     const double before = residentMiB();
-    double firstScan = 0;
     for (int scan = 1; scan <= 10; ++scan) {
         QElapsedTimer clock;
         clock.start();
         Form1->SpeedButton3->click();
         settle();
         const double took = ms(clock);
-        if (scan == 1)
-            firstScan = took;
         std::printf("  scan %2d: %.0f ms, %d caught, resident %.1f MiB\n", scan, took, zorv::state().CaughtCount,
                     residentMiB());
     }
+
+    const double after = residentMiB();
 
     // The bars alone, as the scan's end adds them, then the repaint.
     std::vector<CaughtTransponder> caught;
@@ -101,9 +100,19 @@ int main(int argc, char **argv)
     const double bars = ms(clock);
     std::printf("the bars of %d caught transponders, chart window shown, painted: %.1f ms (goal: under 100 ms)\n", Lines,
                 bars);
-    std::printf("time per turn: %.3f ms (the first scan less its bars, over %d turns)\n", (firstScan - bars) / Lines,
-                Lines);
-    std::printf("resident memory: %.1f MiB before the scans, %.1f MiB after 10\n", before, residentMiB());
+    // The turns alone: a scan with the chart window hidden, less its bars.
+    Form4->hide();
+    settle();
+    clock.restart();
+    Form4->addCaughtBars(caught);
+    const double hiddenBars = ms(clock);
+    clock.restart();
+    Form1->SpeedButton3->click();
+    settle();
+    std::printf("time per turn: %.3f ms (a scan with the chart window hidden, less its bars, over %d turns)\n",
+                (ms(clock) - hiddenBars) / Lines, Lines);
+    std::printf("resident memory: %.1f MiB before the scans, %.1f MiB after 10\n", before, after);
+    Form4->show();
     holdForALook();
     Form1->close();
     delete Form1;

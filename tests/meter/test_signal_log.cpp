@@ -260,6 +260,8 @@ TEST_F(SignalLogTest, ATickWithTheWindowShownRepaintsNoLineInView)
 {
     startWith();
     channel("11766", "27500");
+    // Ticks are run by hand; a slow run would meet a real one as well.
+    Form1->LMDHiTimer2->setInterval(3'600'000);
     click(Form1->SpeedButton6);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form7));
     QStringList earlier;
