@@ -1,26 +1,19 @@
 // Start-up cost of the catalogue: 1000 files of 100 lines written to a
-// temporary folder, then each read and searched for its name, as the main
-// window does at creation, and for its values, as a satellite choice does.
-#include "meter/rules/catalogue_file.h"
+// temporary folder, listed, then each read and searched for its name, as
+// the main window does at creation, and for its values, as a satellite
+// choice does.
+#include "meter/catalogue.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-static std::string readAll(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 int main()
 {
@@ -35,18 +28,16 @@ int main()
     using Clock = std::chrono::steady_clock;
     std::size_t names = 0, values = 0;
     const auto start = Clock::now();
-    for (const auto &entry : fs::directory_iterator(dir)) {
-        if (!rules::matchesCatalogueMask(entry.path().filename().string()))
-            continue;
-        const std::string bytes = readAll(entry.path());
-        names += rules::satelliteNameOfFile(bytes).size();
-        values += rules::transponderValuesOfFile(bytes).size();
+    const std::string folder = dir.string() + '/';
+    for (const std::string &name : zorv::listCatalogue(folder)) {
+        names += zorv::ReadSatelliteName(folder + name).size();
+        values += zorv::readTransponderValues(folder + name).values.size();
     }
     const auto end = Clock::now();
     fs::remove_all(dir);
 
     const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::printf("1000 files of 100 lines, read, name and values from bytes: %.1f ms (goal < 100 ms)\n",
+    std::printf("1000 files of 100 lines, listed, name and values read: %.1f ms (goal < 100 ms)\n",
                 ms(end - start));
     std::printf("(checksum %zu %zu)\n", names, values);
     return 0;

@@ -1,14 +1,27 @@
 // What the monitoring tick costs the GUI thread on the level window:
 // setting both figures (colour, position, text) and the repaint that
-// follows. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
+// follows, and what an overlong caption costs. Run under an X server
+// (xvfb-run -a) or, without one, on Qt's offscreen platform (the default).
 #include "meter/Unit5.h"
 #include "meter/rules/level_figures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 QColor color(rules::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
@@ -26,7 +39,7 @@ void showReading(TForm5 &form, int quality, int level)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TForm5 form;
@@ -61,5 +74,15 @@ int main(int argc, char **argv)
     for (int i = 0; i < Rounds; ++i)
         form.repaint();
     std::printf("  repaint unchanged: mean %.3f ms\n", clock.nsecsElapsed() / 1e6 / Rounds);
+
+    // A caption no reading makes but a peer can send the viewer: 200 000
+    // zeros and a digit.
+    const long before = residentKiB();
+    clock.start();
+    form.LMDGraphicLabel1->setCaption(QString(200'000, QLatin1Char('0')) + QLatin1Char('7'));
+    form.repaint();
+    const qint64 overlong = clock.nsecsElapsed();
+    std::printf("  overlong figure (200 001 characters): set and repaint %.3f ms, resident %+.1f MB\n",
+                overlong / 1e6, (residentKiB() - before) / 1024.0);
     return 0;
 }

@@ -65,7 +65,7 @@ void TForm2::SpeedButton2Click()
 {
     // A disabled save button means a scan runs.
     if (!SpeedButton1->isEnabled())
-        SpeedButton2->setText(ScanCancelAsked);
+        SpeedButton2->setText(WaitingCaption);
 }
 
 void TForm2::SpeedButton3Click() { Form4->show(); }

@@ -4,6 +4,7 @@
 // cancel button's caption is the scan's cancel flag.
 #pragma once
 
+#include "captions.h"
 #include "platform/form.h"
 #include "platform/list_box.h"
 #include "platform/save_dialog.h"
@@ -42,6 +43,3 @@ public:
 };
 
 extern TForm2 *Form2;
-
-// The cancel button's caption while a cancel is asked for.
-inline const QString ScanCancelAsked = QStringLiteral("ожидайте");

@@ -1,26 +1,24 @@
 #include "Unit3.h"
 
+#include "captions.h"
 #include "meter/rules/blind_search.h"
 #include "meter/rules/lof_rule.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/messages.h"
 #include "platform/strtoint.h"
 #include "platform/text_file.h"
-#include "receiver_binding.h"
-#include "tuning.h"
 #include "zorv.h"
 #include "zorv_state.h"
 
 using namespace platform;
 
 TForm3 *Form3 = nullptr;
-platform::ModuleHandle BlindDeviceLib = 0;
 
 namespace {
 
 const QString StopCaption = QStringLiteral("Остановить");
-const QString WaitingCaption = QStringLiteral("ожидайте");
 
 // The steps offered for frequency and symbol rate.
 QStringList stepValues()
@@ -53,40 +51,7 @@ Button *fitted(Button *button)
     return button;
 }
 
-struct TryResult {
-    std::int32_t quality = 0;
-    bool entryMissing = false;
-};
-
-TryResult tryOnce(std::int32_t symbolRate, std::int32_t frequency, std::int32_t polarization, std::int32_t lofFrequency)
-{
-    auto &unit = zorv::state();
-    TryResult result;
-    zorv::SetSatPatRate(BlindDeviceLib, unit.FecCode);
-    result.entryMissing = !unit.SetSatPatRateFn;
-    int tuned = frequency;
-    zorv::TuneSatChannel(BlindDeviceLib, symbolRate, &tuned, polarization, lofFrequency);
-    result.entryMissing = result.entryMissing || !unit.TuneSatChannelFn;
-    ProcessMessages();
-    zorv::SignalReading reading;
-    if (!zorv::QuerySignal(BlindDeviceLib, &reading.quality, &reading.level, &reading.third))
-        result.entryMissing = true;
-    result.quality = reading.quality;
-    return result;
-}
-
-// The frequency of one try decides its local oscillator; nothing else does.
-TryResult tryAt(std::int32_t symbolRate, std::int32_t frequency, std::int32_t polarization)
-{
-    return tryOnce(symbolRate, frequency, polarization, rules::lofFrequencyOneStep(frequency));
-}
-
 }  // namespace
-
-std::int32_t BlindTune(std::int32_t symbolRate, std::int32_t frequency, std::int32_t polarization, std::int32_t lofFrequency)
-{
-    return tryOnce(symbolRate, frequency, polarization, lofFrequency).quality;
-}
 
 TForm3::TForm3()
     : TForm("Form3", QStringLiteral("Слепой поиск (только для DVB-S QPSK)"), Border::FixedSingle, QSize(600, 554))
@@ -150,6 +115,7 @@ TForm3::TForm3()
     onClick(SpeedButton2, this, &TForm3::SpeedButton2Click);
     onClick(SpeedButton3, this, &TForm3::SpeedButton3Click);
     OnClose = [this] { FormClose(); };
+    receiver_.setMissingEntryReport(ShowMessage);
 }
 
 void TForm3::SpeedButton1Click()
@@ -189,9 +155,8 @@ std::pair<int, int> TForm3::polarisationRange() const
 void TForm3::runSearch()
 {
     int frequency = StrToInt(Edit1->text());
-    BlindDeviceLib = zorv::loadReceiverLibrary();
-    if (BlindDeviceLib >= 32)
-        zorv::InitDevCtl(BlindDeviceLib);
+    if (receiver_.load())
+        receiver_.init();
 
     const auto [first, end] = polarisationRange();
     for (int polarization = first; polarization < end;) {
@@ -278,6 +243,15 @@ bool TForm3::tryRateRange(int frequency, int polarization)
         symbolRate = *next;
     }
     return true;
+}
+
+TForm3::TryResult TForm3::tryAt(int symbolRate, int frequency, int polarization)
+{
+    // The frequency of one try alone decides its local oscillator.
+    int tuned = frequency;
+    const zorv::Tuned result = receiver_.tune(zorv::state().FecCode, symbolRate, tuned, polarization,
+                                              rules::lofFrequencyOneStep(frequency), 0);
+    return {result.reading.quality, result.entryMissing};
 }
 
 void TForm3::showTry(int frequency, int symbolRate, int polarization, int quality)

@@ -4,9 +4,9 @@
 
 #include "platform/form.h"
 #include "platform/list_box.h"
-#include "platform/module.h"
 #include "platform/save_dialog.h"
 #include "platform/text_radio_button.h"
+#include "receiver.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -63,6 +63,18 @@ public:
     void FormClose();
 
 private:
+    // The search's own receiver, loaded and initialised at each start.
+    zorv::Receiver receiver_;
+
+    struct TryResult {
+        std::int32_t quality = 0;
+        bool entryMissing = false;
+    };
+    // One try with the main window's FecCode: tune a copy of the frequency
+    // with the local oscillator its frequency decides, let pending messages
+    // run, read at once.
+    TryResult tryAt(int symbolRate, int frequency, int polarization);
+
     // The search up to its end steps; returns when it stops, has tried
     // everything, or met a missing receiver entry. Conversion errors leave
     // it as exceptions, so the end steps do not run then.
@@ -80,11 +92,3 @@ private:
 };
 
 extern TForm3 *Form3;
-
-// The receiver library as the last start of a search loaded it; 0 before.
-extern platform::ModuleHandle BlindDeviceLib;
-
-// One try in BlindDeviceLib with the main window's FecCode: tune a copy of
-// the frequency, let pending messages run, read at once. Returns the quality
-// (0 when the reading could not be taken).
-std::int32_t BlindTune(std::int32_t symbolRate, std::int32_t frequency, std::int32_t polarization, std::int32_t lofFrequency);

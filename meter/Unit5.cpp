@@ -1,7 +1,6 @@
 #include "Unit5.h"
 
 #include "platform/controls.h"
-#include "platform/faces.h"
 #include "zorv_state.h"
 
 TForm5 *Form5 = nullptr;
@@ -12,30 +11,7 @@ namespace {
 // client area of the 1014 x 483 window.
 constexpr QSize ClientSize{1006, 456};
 
-const QColor Navy{0, 0, 128};
-const QColor Blue{0, 0, 255};
 const QColor MoneyGreen{192, 220, 192};
-
-platform::TLMDGraphicLabel *makeCaption(QWidget *parent, const char *name, const QString &text, QPoint at)
-{
-    auto *label = new platform::TLMDGraphicLabel(parent, name, QRect(at, QSize(320, 48)));
-    label->setFace(platform::SansFace, 32);
-    label->setFontColor(Blue);
-    label->setRaised(true);
-    label->setGradientFill(QColor(255, 0, 0), QColor(255, 255, 0));
-    label->setCaption(text);
-    return label;
-}
-
-platform::TLMDGraphicLabel *makeFigure(QWidget *parent, const char *name, QPoint at)
-{
-    auto *label = new platform::TLMDGraphicLabel(parent, name, QRect(at, QSize(457, 490)));
-    label->setFace(platform::FigureFace, 320);
-    label->setFontColor(Navy);
-    label->setRaised(true);
-    label->setCaption(QStringLiteral("100"));
-    return label;
-}
 
 }  // namespace
 
@@ -44,17 +20,19 @@ TForm5::TForm5()
 {
     setStayOnTop(true);
     Shape1 = new platform::TShape(this, "Shape1", QColor(240, 251, 255));
-    LMDGraphicLabel3 = makeCaption(this, "LMDGraphicLabel3", QStringLiteral("СИГНАЛ (L)"), {120, 376});
-    LMDGraphicLabel4 = makeCaption(this, "LMDGraphicLabel4", QStringLiteral("КАЧЕСТВО (Q)"), {656, 376});
+    LMDGraphicLabel3 =
+        platform::makeFigureHeading(this, "LMDGraphicLabel3", QStringLiteral("СИГНАЛ (L)"), QRect(120, 376, 320, 48));
+    LMDGraphicLabel4 =
+        platform::makeFigureHeading(this, "LMDGraphicLabel4", QStringLiteral("КАЧЕСТВО (Q)"), QRect(656, 376, 320, 48));
     Panel3 = platform::makePanel(this, "Panel3", QRect(494, 8, 9, 409));
     QPalette green = Panel3->palette();
     green.setColor(QPalette::Window, MoneyGreen);
     Panel3->setPalette(green);
     Panel3->setAutoFillBackground(true);
-    LMDGraphicLabel1 = makeFigure(this, "LMDGraphicLabel1", {10, -56});
-    LMDGraphicLabel2 = makeFigure(this, "LMDGraphicLabel2", {510, -65});
+    LMDGraphicLabel1 = platform::makeLevelFigure(this, "LMDGraphicLabel1", QRect(10, -56, 457, 490));
+    LMDGraphicLabel2 = platform::makeLevelFigure(this, "LMDGraphicLabel2", QRect(510, -65, 457, 490));
 
     OnClose = [this] { FormClose(); };
 }
 
-void TForm5::FormClose() { zorv::state().LevelWindowState = 5; }
+void TForm5::FormClose() { zorv::state().LevelWindowState = zorv::LevelWindow::ClosedByUser; }

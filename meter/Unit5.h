@@ -1,6 +1,6 @@
 // The level window: the two large figures of level (L) and quality (Q)
 // that the monitoring tick fills. Closing it tells the tick to end
-// monitoring (LevelWindowState 5).
+// monitoring.
 #pragma once
 
 #include "platform/form.h"

@@ -2,96 +2,77 @@
 
 #include "meter/rules/catalogue_file.h"
 #include "platform/errors.h"
+#include "platform/text_codec.h"
+#include "platform/whole_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <dirent.h>
+#include <memory>
 
 namespace zorv {
 namespace {
 
-// An open file that closes itself.
-class FileReader {
-public:
-    explicit FileReader(const QString &path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            throw platform::EInOutError(platform::inOutErrorText(errno));
-    }
-    ~FileReader() { ::close(fd_); }
-    FileReader(const FileReader &) = delete;
-    FileReader &operator=(const FileReader &) = delete;
-
-    // Reads to the end; returns 0 or the error number of a failed read.
-    int readAll(std::string &bytes)
-    {
-        struct stat info {};
-        if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-            bytes.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got == 0)
-                return 0;
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-
-private:
-    int fd_;
-};
-
-std::string readWhole(const QString &path)
+platform::FileContents openedFile(const std::string &path)
 {
-    FileReader file(path);
-    std::string bytes;
-    if (const int error = file.readAll(bytes))
-        throw platform::EInOutError(platform::inOutErrorText(error));
-    return bytes;
+    platform::FileContents file = platform::readWholeFile(path);
+    if (!file.opened)
+        throw platform::EInOutError(platform::inOutErrorText(file.error));
+    return file;
 }
 
 }  // namespace
 
-QString transpondersDirOf(const QString &currentDir) { return currentDir + QStringLiteral("/Transponders/"); }
+std::string transpondersDirOf(const std::string &currentDir) { return currentDir + "/Transponders/"; }
 
-QStringList listCatalogue(const QString &transpondersDir)
+std::vector<std::string> listCatalogue(const std::string &transpondersDir)
 {
-    const QDir dir(transpondersDir);
-    const QStringList names = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    QStringList found;
-    for (const QString &name : names) {
-        if (found.size() == MaxCatalogueFiles)
-            break;
-        if (rules::matchesCatalogueMask(QFile::encodeName(name).toStdString()))
-            found << name;
+    struct Entry {
+        std::string name;
+        QString shown;
+    };
+    std::vector<Entry> entries;
+    {
+        const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(transpondersDir.c_str()), ::closedir);
+        if (!dir)
+            return {};
+        while (const dirent *entry = ::readdir(dir.get())) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != ".." && rules::matchesCatalogueMask(name))
+                entries.push_back({std::string(name), platform::decodeCatalogueText(name)});
+        }
     }
-    return found;
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    if (entries.size() > std::size_t{MaxCatalogueFiles})
+        entries.resize(MaxCatalogueFiles);
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (Entry &entry : entries)
+        names.push_back(std::move(entry.name));
+    return names;
 }
 
-std::string ReadSatelliteName(const QString &path) { return rules::satelliteNameOfFile(readWhole(path)); }
-
-TransponderValues readTransponderValues(const QString &path)
+std::string ReadSatelliteName(const std::string &path)
 {
-    FileReader file(path);
-    std::string bytes;
+    const platform::FileContents file = openedFile(path);
+    if (file.error)
+        throw platform::EInOutError(platform::inOutErrorText(file.error));
+    return rules::satelliteNameOfFile(file.bytes);
+}
+
+TransponderValues readTransponderValues(const std::string &path)
+{
+    platform::FileContents file = openedFile(path);
     TransponderValues result;
-    if (const int error = file.readAll(bytes)) {
+    if (file.error) {
         // Only the lines that ended before the failure count as read.
-        const auto lastEnd = bytes.find_last_of('\n');
-        bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-        result.readError = platform::inOutErrorText(error);
+        const auto lastEnd = file.bytes.find_last_of('\n');
+        file.bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+        result.readError = platform::inOutErrorText(file.error);
     }
-    result.values = rules::transponderValuesOfFile(bytes);
+    result.values = rules::transponderValuesOfFile(file.bytes);
     return result;
 }
 

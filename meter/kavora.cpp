@@ -12,8 +12,8 @@ int main(int argc, char **argv)
     kavora::createWindows();
     Form1->show();
     const int code = QApplication::exec();
-    // The main window owns the level server: destroying it stops the
-    // server's threads before the program's statics go.
-    delete Form1;
+    // The main window owns the level server: destroying the windows stops
+    // the server's threads before the program's statics go.
+    kavora::destroyWindows();
     return code;
 }

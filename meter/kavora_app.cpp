@@ -10,6 +10,7 @@
 #include "zorv.h"
 
 #include <QGuiApplication>
+#include <utility>
 
 namespace kavora {
 
@@ -24,6 +25,17 @@ void createWindows()
     Form5 = new TForm5;
     Form6 = new TForm6;
     Form7 = new TForm7;
+}
+
+void destroyWindows()
+{
+    delete std::exchange(Form7, nullptr);
+    delete std::exchange(Form6, nullptr);
+    delete std::exchange(Form5, nullptr);
+    delete std::exchange(Form4, nullptr);
+    delete std::exchange(Form3, nullptr);
+    delete std::exchange(Form2, nullptr);
+    delete std::exchange(Form1, nullptr);
 }
 
 }  // namespace kavora

@@ -8,4 +8,8 @@ namespace kavora {
 // window exists), then the six secondary windows, hidden.
 void createWindows();
 
+// Destroys the seven windows, the secondary ones first and the main window
+// last (its level server's threads stop with it), and forgets them.
+void destroyWindows();
+
 }  // namespace kavora

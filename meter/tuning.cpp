@@ -1,8 +1,6 @@
 #include "tuning.h"
 
-#include "platform/application.h"
 #include "platform/strtoint.h"
-#include "receiver_binding.h"
 
 namespace zorv {
 
@@ -24,17 +22,6 @@ int lofFrequencyFor(int frequencyMhz, const QString &converterText, const QStrin
     if (converter == rules::Converter::Other && !otherText.isEmpty())
         other = platform::StrToInt(otherText);
     return rules::lofFrequency(frequencyMhz, converter, other);
-}
-
-qzusbapi::QuerySignalFn tuneOnce(platform::ModuleHandle lib, std::uint8_t fecCode, int symbolRate, int *frequency,
-                                 int polarization, int lofFrequency, int waitMilliseconds, SignalReading &reading)
-{
-    SetSatPatRate(lib, fecCode);
-    TuneSatChannel(lib, symbolRate, frequency, polarization, lofFrequency);
-    platform::ProcessMessages();
-    if (waitMilliseconds > 0)
-        platform::Sleep(waitMilliseconds);
-    return QuerySignal(lib, &reading.quality, &reading.level, &reading.third);
 }
 
 }  // namespace zorv

@@ -6,16 +6,16 @@
 #include "meter/rules/transponder_line.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
+#include "platform/whole_file.h"
 #include "Unit5.h"
 #include "level_publishing.h"
 #include "platform/application.h"
 #include "platform/strtoint.h"
-#include "receiver_binding.h"
 #include "tuning.h"
 #include "zorv_state.h"
 
-#include <QDir>
 #include <QFile>
 
 using namespace platform;
@@ -116,6 +116,7 @@ TForm1::TForm1()
     LMDWaveComp1->setWave(waveResource(QStringLiteral(":/sounds/sound1.wav")));
     LMDWaveComp2 = new TLMDWaveComp(this, "LMDWaveComp2");
     LMDWaveComp2->setWave(waveResource(QStringLiteral(":/sounds/sound2.wav")));
+    receiver_.setMissingEntryReport(ShowMessage);
     IdHTTPServer1 = std::make_unique<TIdHTTPServer>();
     IdHTTPServer1->OnCommandGet = [this](const HttpRequest &request, HttpResponseInfo &response) {
         IdHTTPServer1CommandGet(request, response);
@@ -146,11 +147,11 @@ void TForm1::FormCreate()
 
     // The catalogue listing; a listed entry that cannot be read ends the
     // creation here, and the program starts without the receiver.
-    unit.CurDir = QDir::currentPath();
+    unit.CurDir = currentDirectory();
     unit.TranspondersDir = zorv::transpondersDirOf(unit.CurDir);
     unit.TransponderFiles = zorv::listCatalogue(unit.TranspondersDir);
     ComboBox3->clear();
-    for (const QString &file : unit.TransponderFiles) {
+    for (const std::string &file : unit.TransponderFiles) {
         ComboBox3->addItem(shown(zorv::ReadSatelliteName(unit.TranspondersDir + file)));
         selectItem(ComboBox3, -1);
     }
@@ -159,10 +160,9 @@ void TForm1::FormCreate()
     selectItem(ComboBox2, 0);
     selectItem(ComboBox1, 0);
 
-    unit.DeviceLib = zorv::loadReceiverLibrary();
-    if (unit.DeviceLib < 32)
+    if (!receiver_.load())
         return;
-    zorv::InitDevCtl(unit.DeviceLib);
+    receiver_.init();
 }
 
 void TForm1::FormClose()
@@ -175,7 +175,7 @@ void TForm1::FormClose()
     LMDHiTimer2->setEnabled(false);
     if (CheckBox5->isChecked())
         stopPublishing();
-    zorv::ReleaseDevCtl(zorv::state().DeviceLib);
+    receiver_.release();
 }
 
 void TForm1::ComboBox5Change()
@@ -188,13 +188,13 @@ void TForm1::ComboBox5Change()
 void TForm1::ComboBox3Change()
 {
     auto &unit = zorv::state();
-    unit.CurDir = QDir::currentPath();
+    unit.CurDir = currentDirectory();
     unit.TranspondersDir = zorv::transpondersDirOf(unit.CurDir);
     const int index = ComboBox3->currentIndex();
-    if (index < 0 || index >= unit.TransponderFiles.size())
+    if (index < 0 || std::size_t(index) >= unit.TransponderFiles.size())
         return;
 
-    const auto file = zorv::readTransponderValues(unit.TranspondersDir + unit.TransponderFiles[index]);
+    const auto file = zorv::readTransponderValues(unit.TranspondersDir + unit.TransponderFiles[std::size_t(index)]);
     ComboBox4->clear();
     for (const std::string &value : file.values)
         ComboBox4->addItem(shown(value), QByteArray::fromStdString(value));
@@ -244,11 +244,9 @@ std::uint32_t TForm1::tuneFromChannelFields(bool publishing)
     if (publishing)
         startPublishing();
     unit.LofFrequency = zorv::lofFrequencyFor(unit.Frequency, ComboBox5->currentText(), Edit3->text());
-    zorv::sendDiSEqCPort(unit.DeviceLib, port);
+    receiver_.sendDiSEqCPort(port);
     unit.FecCode = rules::fecCode(ComboBox6->currentIndex());
-    zorv::SignalReading discarded;
-    zorv::tuneOnce(unit.DeviceLib, unit.FecCode, unit.SymbolRate, &unit.Frequency, unit.Polarization, unit.LofFrequency, 0,
-                   discarded);
+    receiver_.tune(unit.FecCode, unit.SymbolRate, unit.Frequency, unit.Polarization, unit.LofFrequency, 0);
     return generation;
 }
 
@@ -259,7 +257,7 @@ void TForm1::SpeedButton1Click()
     auto &unit = zorv::state();
     Form5->show();
     Form5->raise();
-    unit.LevelWindowState = 1;
+    unit.LevelWindowState = zorv::LevelWindow::OperationStarted;
     SpeedButton1->setEnabled(false);
     SpeedButton3->setEnabled(false);
     // Monitoring starts only when no stop, close or log start came while
@@ -294,20 +292,22 @@ void TForm1::LMDHiTimer1Timer()
     if (switchedOff())
         return;
     zorv::SignalReading reading;
-    zorv::QuerySignal(unit.DeviceLib, &reading.quality, &reading.level, &reading.third);
+    receiver_.querySignal(reading);
     showFigures(reading);
     ProcessMessages();
+    // A stop here or inside a "Функция не найдена" box of the reading (a
+    // modal box lets messages run) ends the tick before it publishes.
     if (switchedOff())
         return;
     if (CheckBox5->isChecked())
         publishReading(reading);
     if (CheckBox3->isChecked())
         playSounds(reading);
-    // A stop inside a "Функция не найдена" box let messages run as well.
+    // Once more right before the timer goes on again.
     if (switchedOff())
         return;
     LMDHiTimer1->setEnabled(true);
-    if (unit.LevelWindowState == 5) {
+    if (unit.LevelWindowState == zorv::LevelWindow::ClosedByUser) {
         LMDHiTimer1->setEnabled(false);
         SpeedButton1->setEnabled(true);
         SpeedButton3->setEnabled(true);

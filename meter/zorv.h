@@ -5,7 +5,7 @@
 #include "platform/hitimer.h"
 #include "platform/http_server.h"
 #include "platform/wave_comp.h"
-#include "tuning.h"
+#include "receiver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,14 @@ public:
     // Runs on a connection thread: reads level.html, touches no widget.
     void IdHTTPServer1CommandGet(const platform::HttpRequest &request, platform::HttpResponseInfo &response);
 
+    // The receiver as this window binds it: loaded at creation, released at
+    // close and on entering the blind search; every operation of this
+    // window tunes through it.
+    zorv::Receiver &receiver() { return receiver_; }
+
 private:
+    zorv::Receiver receiver_;
+
     // Publishing start and stop: the server on its port, and off again.
     void startPublishing();
     void stopPublishing();

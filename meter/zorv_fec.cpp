@@ -5,7 +5,6 @@
 #include "Unit6.h"
 #include "meter/rules/fec_code_table.h"
 #include "meter/rules/fec_trial.h"
-#include "receiver_binding.h"
 #include "tuning.h"
 #include "zorv_state.h"
 
@@ -14,7 +13,7 @@ namespace {
 constexpr int FecTrialWaitMilliseconds = 10000;
 
 // The nineteen passes, each FEC setting in table order, into the FEC list.
-void runFecPasses(zorv::UnitState &unit)
+void runFecPasses(zorv::Receiver &receiver, zorv::UnitState &unit)
 {
     // Set once: a pass whose query entry is missing keeps the last reading.
     zorv::SignalReading reading;
@@ -22,8 +21,10 @@ void runFecPasses(zorv::UnitState &unit)
         unit.FecCode = rules::fecCode(pass);
         // Frequency by address, never reset: a value the library wrote back
         // is what the next pass tunes.
-        zorv::tuneOnce(unit.DeviceLib, unit.FecCode, unit.SymbolRate, &unit.Frequency, unit.Polarization,
-                       unit.LofFrequency, FecTrialWaitMilliseconds, reading);
+        reading = receiver
+                      .tune(unit.FecCode, unit.SymbolRate, unit.Frequency, unit.Polarization, unit.LofFrequency,
+                            FecTrialWaitMilliseconds, reading)
+                      .reading;
         const std::string_view name = rules::FecTrialNames[static_cast<std::size_t>(pass)];
         Form6->ListBox1->addItem(QString::fromStdString(rules::fecTrialLine(name, reading.level, reading.quality)));
     }
@@ -44,11 +45,11 @@ void TForm1::SpeedButton7Click()
     for (const std::string &line : rules::fecTrialHeader(Edit1->text().toStdString(), Edit2->text().toStdString(),
                                                          ComboBox1->currentText().toStdString()))
         Form6->ListBox1->addItem(QString::fromStdString(line));
-    unit.LevelWindowState = 1;
+    unit.LevelWindowState = zorv::LevelWindow::OperationStarted;
     SpeedButton1->setEnabled(false);
     SpeedButton3->setEnabled(false);
     const int port = readChannelFields();
     unit.LofFrequency = zorv::lofFrequencyFor(unit.Frequency, ComboBox5->currentText(), Edit3->text());
-    zorv::sendDiSEqCPort(unit.DeviceLib, port);
-    runFecPasses(unit);
+    receiver_.sendDiSEqCPort(port);
+    runFecPasses(receiver_, unit);
 }

@@ -5,7 +5,6 @@
 #include "log_clock.h"
 #include "meter/rules/signal_log.h"
 #include "platform/application.h"
-#include "receiver_binding.h"
 #include "zorv_state.h"
 
 #include <QDateTime>
@@ -21,7 +20,7 @@ void TForm1::SpeedButton6Click()
     const auto generation = unit.LogGeneration;
     Form7->show();
     Form7->raise();
-    unit.LevelWindowState = 1;
+    unit.LevelWindowState = zorv::LevelWindow::OperationStarted;
     SpeedButton1->setEnabled(false);
     SpeedButton3->setEnabled(false);
     tuneFromChannelFields(false);
@@ -43,14 +42,15 @@ void TForm1::LMDHiTimer2Timer()
     ProcessMessages();
     if (switchedOff())
         return;
-    zorv::QuerySignal(unit.DeviceLib, &reading.quality, &reading.level, &reading.third);
+    receiver_.querySignal(reading);
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale regional = QLocale::system();
     const std::string line = rules::signalLogLine(meter::logDateText(now.date(), regional).toStdString(),
                                                   meter::logTimeText(now.time(), regional).toStdString(),
                                                   reading.level, reading.quality);
     Form7->ListBox1->addItem(QString::fromStdString(line));
-    // A stop inside a "Функция не найдена" box let messages run as well.
+    // A stop inside a "Функция не найдена" box of the reading (a modal box
+    // lets messages run) ends the log here.
     if (switchedOff())
         return;
     LMDHiTimer2->setEnabled(true);

@@ -11,7 +11,6 @@
 #include "platform/controls.h"
 #include "platform/strtoint.h"
 #include "platform/text_codec.h"
-#include "receiver_binding.h"
 #include "tuning.h"
 #include "running_flag.h"
 #include "zorv.h"
@@ -49,7 +48,7 @@ void parseLine(TForm1 &window, const std::string &line, Scan &scan)
 
 // The accurate mode's two further readings through the query entry of the
 // first, then the truncated mean of all three.
-void readAccurately(qzusbapi::QuerySignalFn query, zorv::SignalReading &reading)
+void readAccurately(zorv::Receiver &receiver, zorv::SignalReading &reading)
 {
     std::int32_t qualities[3] = {reading.quality};
     std::int32_t levels[3] = {reading.level};
@@ -57,7 +56,7 @@ void readAccurately(qzusbapi::QuerySignalFn query, zorv::SignalReading &reading)
         Sleep(AccurateWait);
         if (i == 2)
             ProcessMessages();
-        zorv::querySignalWith(query, &reading.quality, &reading.level, &reading.third);
+        receiver.querySignalAgain(reading);
         qualities[i] = reading.quality;
         levels[i] = reading.level;
     }
@@ -69,7 +68,7 @@ void readAccurately(qzusbapi::QuerySignalFn query, zorv::SignalReading &reading)
 // it. The items are read by index, so a list refilled mid-scan is seen.
 bool scanTurn(TForm1 &window, int index, Scan &scan)
 {
-    if (Form2->SpeedButton2->text() == ScanCancelAsked)
+    if (Form2->SpeedButton2->text() == WaitingCaption)
         return false;
     auto &unit = zorv::state();
     scan.frequency = 0;
@@ -80,10 +79,12 @@ bool scanTurn(TForm1 &window, int index, Scan &scan)
     unit.FecCode = rules::fecCode(window.ComboBox6->currentIndex());
     scan.lofFrequency = zorv::lofFrequencyFor(scan.frequency, window.ComboBox5->currentText(), window.Edit3->text());
 
-    const auto query = zorv::tuneOnce(unit.DeviceLib, unit.FecCode, scan.symbolRate, &scan.frequency, scan.polarization,
-                                      scan.lofFrequency, TurnWait, scan.reading);
+    scan.reading = window.receiver()
+                       .tune(unit.FecCode, scan.symbolRate, scan.frequency, scan.polarization, scan.lofFrequency,
+                             TurnWait, scan.reading)
+                       .reading;
     if (window.CheckBox1->isChecked())
-        readAccurately(query, scan.reading);
+        readAccurately(window.receiver(), scan.reading);
 
     const std::int32_t quality = scan.reading.quality;
     if (!window.CheckBox2->isChecked() || quality != 0)

@@ -8,4 +8,6 @@ UnitState &state()
     return value;
 }
 
+void resetState() { state() = UnitState{}; }
+
 }  // namespace zorv

@@ -1,28 +1,24 @@
 // Unit-level state of the main window's unit, shared by its handlers and
-// by the other windows of the meter: one place instead of scattered globals.
+// by the other windows of the meter, in one place.
 #pragma once
-
-#include "platform/module.h"
-#include "receiver/qzusbapi.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zorv {
 
-struct UnitState {
-    // The receiver library: 0 until the load at start, then what the load
-    // returned (below 32: the load failed). Never unloaded.
-    platform::ModuleHandle DeviceLib = 0;
-    // The address each entry's latest lookup found, or none.
-    qzusbapi::InitDevCtlFn InitDevCtlFn = nullptr;
-    qzusbapi::ReleaseDevCtlFn ReleaseDevCtlFn = nullptr;
-    qzusbapi::SetSatPatRateFn SetSatPatRateFn = nullptr;
-    qzusbapi::TuneSatChannelFn TuneSatChannelFn = nullptr;
-    qzusbapi::QuerySignalFn QuerySignalFn = nullptr;
-    qzusbapi::SetDiSEqCSwitchPortFn SetDiSEqCSwitchPortFn = nullptr;
+// What LevelWindowState holds. Only the monitoring tick reads it, and only
+// ClosedByUser ends monitoring there.
+enum class LevelWindow : std::int32_t {
+    NotOpened = 0,         // at start
+    OperationStarted = 1,  // a lock, log start or FEC trial started
+    ClosedByUser = 5,      // the user closed the level window
+};
 
+struct UnitState {
     // Tuning parameters: 0 at start, each keeps the last value written.
     std::int32_t Frequency = 0;
     std::int32_t SymbolRate = 0;
@@ -31,14 +27,14 @@ struct UnitState {
     std::uint8_t FecCode = 0;
 
     // Catalogue: the current directory and its catalogue folder as last
-    // read, and the catalogue entries listed at start.
-    QString CurDir;
-    QString TranspondersDir;
-    QStringList TransponderFiles;  // at most 1000; FileCount is its size
+    // read, and the catalogue entries listed at start; all as the bytes of
+    // their names.
+    std::string CurDir;
+    std::string TranspondersDir;
+    std::vector<std::string> TransponderFiles;  // at most 1000; FileCount is its size
 
-    // 1 once a lock, log start or FEC trial started; 5 once the user closed
-    // the level window. Only the monitoring tick reads it.
-    std::int32_t LevelWindowState = 0;
+    // Set by the operations that may show the level window and by its close.
+    LevelWindow LevelWindowState = LevelWindow::NotOpened;
     // Advanced by every handler that switches monitoring off (the stop, the
     // main window's close, the log start), so that a lock or tick that let
     // pending messages run learns it must not enable its timer again.
@@ -56,5 +52,9 @@ struct UnitState {
 };
 
 UnitState &state();
+
+// Puts the state back as it is when the program starts, for a program that
+// builds its windows afresh in the same process (the tests).
+void resetState();
 
 }  // namespace zorv

@@ -1,5 +1,7 @@
 #include "graphic_label.h"
 
+#include "faces.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -14,6 +16,11 @@ namespace {
 // Impact's free stand-in: heavy, narrow and present wherever the meter's
 // Debian packages are.
 constexpr const char *FallbackFamily = "DejaVu Sans";
+
+// The longest text the face is narrowed to fit: any 32-bit number with its
+// sign. A longer text keeps that narrowing and runs off the right edge, and
+// only the characters that reach into the label are laid out.
+constexpr qsizetype MaxFittedCharacters = 11;
 
 // The raised edges are the font colour mixed towards white or black.
 QColor mixed(const QColor &color, const QColor &towards, qreal amount)
@@ -134,10 +141,13 @@ void TLMDGraphicLabel::buildGlyphs()
     if (caption_.isEmpty())
         return;
     const QFont face = font();
+    const QFontMetricsF metrics(face);
+    QString shown = caption_.left(MaxFittedCharacters);
     QPainterPath text;
-    text.addText(0, 0, face, caption_);
+    text.addText(0, 0, face, shown);
     // Three digits always fit: the face is narrowed to make room for "000"
-    // and, for a longer text (a sign, a fourth digit), for the whole text.
+    // and, for a longer text (a sign, a fourth digit), for the whole text
+    // up to MaxFittedCharacters.
     QPainterPath digits;
     digits.addText(0, 0, face, QStringLiteral("000"));
     const QRectF ink = text.boundingRect().united(digits.boundingRect());
@@ -145,7 +155,18 @@ void TLMDGraphicLabel::buildGlyphs()
     const int after = raised_ ? darkDepth() : 0;
     const qreal room = std::max(1.0, qreal(width() - before - after - 2));
     const qreal narrowing = ink.width() > room ? room / ink.width() : 1.0;
-    const QFontMetricsF metrics(face);
+    if (caption_.size() > shown.size()) {
+        const qreal reach = ink.left() + (width() - before) / narrowing;
+        qreal end = metrics.horizontalAdvance(shown);
+        qsizetype count = shown.size();
+        while (count < caption_.size() && end < reach)
+            end += metrics.horizontalAdvance(caption_[count++]);
+        if (count < caption_.size() && caption_[count - 1].isHighSurrogate())
+            ++count;
+        shown = caption_.left(count);
+        text = QPainterPath();
+        text.addText(0, 0, face, shown);
+    }
     const qreal baseline = (height() - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
     QTransform place;
     place.translate(before + 1 - ink.left() * narrowing, baseline);
@@ -191,6 +212,31 @@ void TLMDGraphicLabel::buildPicture(qreal pixelRatio)
     } else {
         painter.drawImage(QPointF(0, 0), tinted(mask, fontColor_));
     }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+TLMDGraphicLabel *makeLevelFigure(QWidget *parent, const char *name, QRect place)
+{
+    auto *figure = new TLMDGraphicLabel(parent, name, place);
+    figure->setFace(FigureFace, 320);
+    figure->setFontColor(QColor(0, 0, 128));
+    figure->setRaised(true);
+    figure->setCaption(QStringLiteral("100"));
+    return figure;
+}
+
+TLMDGraphicLabel *makeFigureHeading(QWidget *parent, const char *name, const QString &caption, QRect place)
+{
+    auto *heading = new TLMDGraphicLabel(parent, name, place);
+    heading->setFace(SansFace, 32);
+    heading->setFontColor(Qt::blue);
+    heading->setRaised(true);
+    heading->setGradientFill(Qt::red, Qt::yellow);
+    heading->setCaption(caption);
+    return heading;
 }
 
 }  // namespace platform

@@ -55,12 +55,21 @@ private:
 
     // The tick sets the same few captions over and over: the glyph outline
     // is built once per caption, face and size, and the finished picture
-    // once per look, so a repaint is a single image copy.
+    // once per look, so a repaint is a single image copy. Both hold only
+    // what the label can show, however long the caption.
     QPainterPath glyphs_;
     bool glyphsValid_ = false;
     QImage picture_;
     QRect pictureAt_;
     bool pictureValid_ = false;
 };
+
+// The large raised navy figure of a level window (Impact, 320 px), showing
+// "100" until the first reading.
+TLMDGraphicLabel *makeLevelFigure(QWidget *parent, const char *name, QRect place);
+
+// A raised blue heading with a red-to-yellow fill (Liberation Sans, 32 px),
+// as under the level figures.
+TLMDGraphicLabel *makeFigureHeading(QWidget *parent, const char *name, const QString &caption, QRect place);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -65,8 +66,8 @@ struct TIdHTTP::Session {
     // Filled by libcurl's callbacks during one request.
     std::string body;
     std::string statusLine;
-    bool connected = false;
-    Clock::time_point lastActivity;
+    bool tooLarge = false;
+    std::optional<Clock::time_point> connectedAt;
 
     Session()
     {
@@ -88,8 +89,11 @@ struct TIdHTTP::Session {
     static std::size_t onBody(char *data, std::size_t, std::size_t size, void *self)
     {
         auto *session = static_cast<Session *>(self);
+        if (session->body.size() + size > MaxBodyBytes) {
+            session->tooLarge = true;
+            return 0;  // libcurl ends the transfer
+        }
         session->body.append(data, size);
-        session->lastActivity = Clock::now();
         return size;
     }
     static std::size_t onHeader(char *data, std::size_t, std::size_t size, void *self)
@@ -101,14 +105,11 @@ struct TIdHTTP::Session {
                 line.remove_suffix(1);
             session->statusLine = std::string(line);
         }
-        session->lastActivity = Clock::now();
         return size;
     }
     static int onConnected(void *self, char *, char *, int, int)
     {
-        auto *session = static_cast<Session *>(self);
-        session->connected = true;
-        session->lastActivity = Clock::now();
+        static_cast<Session *>(self)->connectedAt = Clock::now();
         return CURL_PREREQFUNC_OK;
     }
 
@@ -123,6 +124,7 @@ struct TIdHTTP::Session {
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxBodyBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Session::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Session::onHeader);
@@ -131,12 +133,14 @@ struct TIdHTTP::Session {
         curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
     }
 
-    // Runs the transfer; false when a connected peer stayed silent too long.
+    // Runs the transfer; false when the answer did not arrive whole within
+    // readTimeout of the connection standing.
     bool run(std::chrono::milliseconds readTimeout, CURLcode &result)
     {
-        body.clear();
+        body = std::string();
         statusLine.clear();
-        connected = false;
+        tooLarge = false;
+        connectedAt.reset();
         curl_multi_add_handle(multi, easy);
         bool inTime = true;
         result = CURLE_OK;
@@ -146,8 +150,8 @@ struct TIdHTTP::Session {
             if (running == 0)
                 break;
             auto wait = std::chrono::milliseconds(100);
-            if (connected) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastActivity + readTimeout - Clock::now());
+            if (connectedAt) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*connectedAt + readTimeout - Clock::now());
                 if (left.count() <= 0) {
                     inTime = false;
                     break;
@@ -195,6 +199,10 @@ QString TIdHTTP::Get(const QString &url)
     if (!session.run(ReadTimeout, result)) {
         Disconnect();
         throw EIdException(QStringLiteral("Read timed out."));
+    }
+    if (session.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        session.body = std::string();
+        throw EIdException(QStringLiteral("Response too large."));
     }
 
     long osError = 0;

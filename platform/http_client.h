@@ -1,5 +1,6 @@
-// TIdHTTP: a blocking HTTP client on libcurl, as the viewer uses it: GET a
-// URL, get the body as text, or an EIdException.
+// TIdHTTP: a blocking HTTP client on libcurl: GET a URL, get the body as
+// text, or an EIdException. Every request ends within its time-outs, and a
+// body is never held beyond a small limit.
 #pragma once
 
 #include "errors.h"
@@ -12,8 +13,9 @@ namespace platform {
 // Every failure of a request. Connection failures read
 // "Socket Error # N\n<description>" with the system's error number; an
 // answer that is not a success reads as its status line; a connection that
-// ends before a whole answer reads "Connection Closed Gracefully."; a peer
-// that stops sending reads "Read timed out.".
+// ends before a whole answer reads "Connection Closed Gracefully."; an
+// answer not whole within the read time-out reads "Read timed out."; a
+// body beyond MaxBodyBytes reads "Response too large.".
 class EIdException : public PlatformError {
     using PlatformError::PlatformError;
 };
@@ -35,8 +37,11 @@ public:
     // Closes an open connection; nothing happens when none is open.
     void Disconnect();
 
-    // How long a connected peer may stay silent; the connect itself is bounded
-    // by ConnectTimeout.
+    // The longest body taken; a larger one is dropped as it arrives.
+    static constexpr std::size_t MaxBodyBytes = 64 * 1024;
+
+    // How long the whole answer may take once the connection stands, however
+    // the peer paces its bytes; the connect itself is bounded by ConnectTimeout.
     std::chrono::milliseconds ReadTimeout{5000};
     std::chrono::milliseconds ConnectTimeout{21000};
 

@@ -1,10 +1,12 @@
 // TIdHTTPServer: a small HTTP/1.1 server on POSIX sockets that answers one
-// request per connection. Connections are served by a pool of worker
-// threads, never on the GUI thread; the command handler must not touch a
-// widget. Bounded so that no host on the network can exhaust it: at most
-// MaxConnections served at once (the rest wait in the listen backlog), a
-// request must arrive within the read time-out, its head is capped and a
-// body is read only up to a limit and dropped.
+// request per connection, never on the GUI thread; the command handler must
+// not touch a widget. Built to face a hostile network: a few event-loop
+// threads read every connection's request without blocking, so a client
+// that sends slowly or not at all costs a descriptor and a small buffer,
+// never a thread. Each request must arrive within the read time-out, its
+// head is capped, a body is read only up to a limit and dropped, and the
+// open connections are bounded: past the bound the oldest connection whose
+// request has not arrived is closed.
 #pragma once
 
 #include "http_request.h"
@@ -23,11 +25,12 @@ struct HttpResponseInfo {
 
 class TIdHTTPServer {
 public:
-    // Runs on a connection's thread for HEAD, GET and POST. An exception it
-    // raises becomes a 500 answer carrying the exception's text.
+    // Runs on one of the server's threads for HEAD, GET and POST, once the
+    // whole request has arrived; while it runs, the other connections of
+    // that thread wait, so it must be quick (a small file read). An
+    // exception it raises becomes a 500 answer carrying the exception's text.
     using CommandHandler = std::function<void(const HttpRequest &, HttpResponseInfo &)>;
 
-    static constexpr int MaxConnections = 64;
     static constexpr int ListenBacklog = 15;
     static constexpr std::size_t MaxHeadBytes = 8 * 1024;
     static constexpr std::uint64_t MaxBodyBytes = 64 * 1024;
@@ -38,7 +41,6 @@ public:
     TIdHTTPServer &operator=(const TIdHTTPServer &) = delete;
 
     // The port the next activation binds; 0 lets the system pick one.
-    int DefaultPort() const { return defaultPort_; }
     void setDefaultPort(int port) { defaultPort_ = port; }
 
     // The port bound by the running activation (0 when inactive).
@@ -47,15 +49,22 @@ public:
     bool Active() const { return running_ != nullptr; }
     // Activation binds the IPv4 and, when the system offers it, the IPv6
     // any-address and raises ESocketError when a bind fails (the server
-    // stays inactive). Deactivation closes every connection and waits for
-    // the workers. Setting the state it already has does nothing.
+    // stays inactive). Deactivation closes the listeners and every
+    // connection and waits for the server's threads. Setting the state it
+    // already has does nothing.
     void setActive(bool active);
 
-    // Set before activation; the running server keeps the one it started with.
+    // The settings below are read at activation; the running server keeps
+    // the ones it started with.
     CommandHandler OnCommandGet;
 
-    // Time a client has to send its whole request, and to take the answer.
+    // Time a client has to send its whole request, counted from its
+    // connection, and then to take the answer.
     std::chrono::milliseconds ReadTimeout{5000};
+
+    // Connections held open at most; activation lowers it to what the
+    // process's descriptor limit leaves room for.
+    int MaxConnections = 4096;
 
 private:
     struct Running;

@@ -1,5 +1,6 @@
 // Saving a list of lines as a report: code page 1251, every line (the last
 // included) ended by CR LF, the file created or replaced without asking.
+// A save that fails leaves the earlier file as it was (whole_file.h).
 #pragma once
 
 #include <QString>

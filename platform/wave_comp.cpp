@@ -1,20 +1,18 @@
 #include "wave_comp.h"
 
+#include "alsa_sink.h"
 #include "errors.h"
 #include "wave_format.h"
 
-#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -25,34 +23,15 @@ std::function<void(const TLMDWaveComp &)> &playHook()
     return hook;
 }
 
-// The system's wording goes into the raised error; ALSA's own prints to
-// stderr would only repeat it.
-void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
-
-bool hasOutputDevice()
-{
-    int card = -1;
-    return snd_card_next(&card) == 0 && card >= 0;
-}
-
-snd_pcm_format_t pcmFormat(int bits)
-{
-    switch (bits) {
-    case 8: return SND_PCM_FORMAT_U8;
-    case 16: return SND_PCM_FORMAT_S16_LE;
-    case 24: return SND_PCM_FORMAT_S24_3LE;
-    default: return SND_PCM_FORMAT_S32_LE;
-    }
-}
-
-// The program's one player. The caller's thread opens the device, so that
+// The program's one player. The caller's thread opens the output, so that
 // a refusal reaches Play as an error; a thread of ours feeds the samples
-// and closes the device, so Play never waits for the sound.
+// and closes the output, so Play never waits for the sound. A new sound
+// first stops the one before and waits until its output is closed: two
+// sounds never play at once.
 class Player {
 public:
-    Player()
+    Player() : sink_(makeAlsaSink())
     {
-        snd_lib_error_set_handler(quietAlsa);
         if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0)
             wake_[0] = wake_[1] = -1;
     }
@@ -75,7 +54,8 @@ public:
 
     void play(const QByteArray &file)
     {
-        if (!hasOutputDevice())
+        std::lock_guard playing(playMutex_);
+        if (!sink_->present())
             return;
         std::optional<WaveSound> sound = parseWave(file);
         if (!sound)
@@ -83,27 +63,24 @@ public:
         stopCurrent();
         if (sound->samples.isEmpty())
             return;
-
-        snd_pcm_t *pcm = nullptr;
-        int error = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-        if (error == -ENOENT || error == -ENODEV || error == -ENXIO)
-            return;  // the device went away: as if there were none
-        if (error < 0)
-            throw PlatformError(QString::fromLocal8Bit(snd_strerror(error)));
-        error = snd_pcm_set_params(pcm, pcmFormat(sound->bitsPerSample), SND_PCM_ACCESS_RW_INTERLEAVED,
-                                   unsigned(sound->channels), unsigned(sound->sampleRate), 1, 150000);
-        if (error < 0) {
-            snd_pcm_close(pcm);
-            throw PlatformError(QString::fromLocal8Bit(snd_strerror(error)));
-        }
+        std::unique_ptr<SampleStream> stream = sink_->open(*sound);
+        if (!stream)
+            return;
 
         std::lock_guard lock(mutex_);
-        next_ = pcm;
+        next_ = std::move(stream);
         nextSound_ = std::move(*sound);
         busy_ = true;
         if (!worker_.joinable())
             worker_ = std::thread([this] { run(); });
         changed_.notify_all();
+    }
+
+    void useSink(std::shared_ptr<SampleSink> sink)
+    {
+        std::lock_guard playing(playMutex_);
+        stopCurrent();
+        sink_ = sink ? std::move(sink) : std::shared_ptr<SampleSink>(makeAlsaSink());
     }
 
 private:
@@ -115,7 +92,19 @@ private:
         }
     }
 
-    // Returns once the device of the sound before is closed again.
+    // Waits at most timeoutMs for a wake, and empties the pipe: the stop
+    // flag, not the byte, says what the wake was for.
+    void sleepUnlessWoken(int timeoutMs)
+    {
+        pollfd fd{wake_[0], POLLIN, 0};
+        if (poll(&fd, 1, timeoutMs) > 0) {
+            char drain[64];
+            while (read(wake_[0], drain, sizeof drain) > 0) {
+            }
+        }
+    }
+
+    // Returns once the output of the sound before is closed again.
     void stopCurrent()
     {
         std::unique_lock lock(mutex_);
@@ -130,75 +119,55 @@ private:
     void run()
     {
         for (;;) {
-            snd_pcm_t *pcm;
+            std::unique_ptr<SampleStream> stream;
             WaveSound sound;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return next_ || quit_; });
                 if (!next_)
                     return;
-                pcm = std::exchange(next_, nullptr);
+                stream = std::move(next_);
                 sound = std::move(nextSound_);
             }
-            stream(pcm, sound);
-            snd_pcm_drop(pcm);
-            snd_pcm_close(pcm);
-            char drain[64];
-            while (wake_[0] >= 0 && read(wake_[0], drain, sizeof drain) > 0) {
-            }
+            feed(*stream, sound);
+            stream.reset();
             std::lock_guard lock(mutex_);
             busy_ = false;
             changed_.notify_all();
         }
     }
 
-    // Waits for the device or for a stop, at most timeoutMs.
-    void waitFor(snd_pcm_t *pcm, int timeoutMs)
-    {
-        std::vector<pollfd> fds(1);
-        fds[0] = {wake_[0], POLLIN, 0};
-        if (pcm) {
-            const int count = snd_pcm_poll_descriptors_count(pcm);
-            if (count > 0) {
-                fds.resize(std::size_t(count) + 1);
-                snd_pcm_poll_descriptors(pcm, fds.data() + 1, unsigned(count));
-            }
-        }
-        poll(fds.data(), fds.size(), timeoutMs);
-    }
-
-    void stream(snd_pcm_t *pcm, const WaveSound &sound)
+    // Writes the samples as the output takes them, then waits until they
+    // have been heard; a stop ends either at once.
+    void feed(SampleStream &stream, const WaveSound &sound)
     {
         const char *data = sound.samples.constData();
-        snd_pcm_uframes_t left = snd_pcm_uframes_t(sound.samples.size() / sound.frameBytes());
+        long left = long(sound.samples.size() / sound.frameBytes());
         while (left > 0) {
             if (stop_)
                 return;
-            const snd_pcm_sframes_t written = snd_pcm_writei(pcm, data, left);
-            if (written >= 0) {
-                data += written * sound.frameBytes();
-                left -= snd_pcm_uframes_t(written);
-            } else if (written == -EAGAIN) {
-                waitFor(pcm, 50);
-            } else if (snd_pcm_recover(pcm, int(written), 1) < 0) {
+            const long taken = stream.write(data, left);
+            if (taken < 0)
                 return;
+            if (taken == 0) {
+                stream.waitForRoom(wake_[0], 50);
+                continue;
             }
+            data += taken * sound.frameBytes();
+            left -= taken;
         }
-        // A sound shorter than the device's start threshold starts here.
-        if (snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED)
-            snd_pcm_start(pcm);
-        snd_pcm_sframes_t queued = 0;
-        if (snd_pcm_delay(pcm, &queued) < 0 || queued < 0)
-            queued = 0;
         using Clock = std::chrono::steady_clock;
-        const auto end = Clock::now() + std::chrono::milliseconds(queued * 1000 / sound.sampleRate + 20);
+        const long queued = stream.finish();
+        const auto end = Clock::now() + std::chrono::milliseconds(queued * 1000LL / sound.sampleRate + 20);
         while (!stop_ && Clock::now() < end)
-            waitFor(nullptr, int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()) + 1);
+            sleepUnlessWoken(int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()) + 1);
     }
 
+    std::mutex playMutex_;  // one start (or change of sink) at a time
+    std::shared_ptr<SampleSink> sink_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    snd_pcm_t *next_ = nullptr;
+    std::unique_ptr<SampleStream> next_;
     WaveSound nextSound_;
     bool busy_ = false;  // a sound is handed over or playing
     bool quit_ = false;
@@ -221,6 +190,8 @@ TLMDWaveComp::TLMDWaveComp(QObject *parent, const char *name) : QObject(parent)
 }
 
 void TLMDWaveComp::setPlayHook(std::function<void(const TLMDWaveComp &)> hook) { playHook() = std::move(hook); }
+
+void TLMDWaveComp::setSampleSinkForTests(std::shared_ptr<SampleSink> sink) { player().useSink(std::move(sink)); }
 
 void TLMDWaveComp::Play()
 {

@@ -3,9 +3,12 @@
 // still playing.
 #pragma once
 
+#include "sample_sink.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -27,6 +30,10 @@ public:
     // Test seam: when set, Play hands the component here instead of
     // playing, whether or not it holds a sound.
     static void setPlayHook(std::function<void(const TLMDWaveComp &)> hook);
+    // Test seam: the program's player sends its samples here instead of to
+    // the sound device (null: the sound device again). The sound playing
+    // is stopped first.
+    static void setSampleSinkForTests(std::shared_ptr<SampleSink> sink);
 
 private:
     QByteArray wave_;

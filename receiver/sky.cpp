@@ -1,52 +1,14 @@
 #include "sky.h"
 
-#include "meter/rules/catalogue_file.h"
-#include "meter/rules/fec_code_table.h"
-#include "meter/rules/transponder_line.h"
+#include "sky_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 namespace sky {
 
 namespace {
-
-// A field that is a whole positive number and nothing else.
-std::optional<int> wholeNumber(std::string_view text)
-{
-    int value = 0;
-    const char *end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || at != end || value <= 0)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<Transponder> transponderOf(std::string_view line)
-{
-    const rules::TransponderFields fields = rules::cutTransponderLine(line);
-    const auto frequency = wholeNumber(fields.freq);
-    const auto rate = wholeNumber(fields.rate);
-    const auto pol = rules::polarisationChoice(fields.pol);
-    if (!frequency || !rate || !pol)
-        return std::nullopt;
-    // The code the meter sends for this line when "DVB-S 3/4" was shown before.
-    static constexpr int meterDefaultIndex = 2;
-    return Transponder{*frequency, pol->polarisationIndex, *rate,
-                       rules::fecCode(rules::fecIndexForLine(fields.fec, fields.system, meterDefaultIndex)),
-                       fields.fec.empty()};
-}
-
-bool isDvbSCode(int code)
-{
-    for (int index = 0; index < 5; ++index)
-        if (rules::fecCode(index) == code)
-            return true;
-    return false;
-}
 
 // A stable number per transponder, so each one has its own strength.
 std::uint32_t mix(const Transponder &t)
@@ -70,13 +32,8 @@ double wave(double seconds, double periodSeconds, double phase)
 std::vector<Satellite> satellitesFromCatalogue(std::span<const BundledFile> files)
 {
     std::vector<Satellite> satellites;
-    for (const BundledFile &file : files.first(std::min<std::size_t>(files.size(), PortCount))) {
-        Satellite satellite{rules::satelliteNameOfFile(file.bytes), {}};
-        for (const std::string &value : rules::transponderValuesOfFile(file.bytes))
-            if (const auto transponder = transponderOf(value))
-                satellite.transponders.push_back(*transponder);
-        satellites.push_back(std::move(satellite));
-    }
+    for (const BundledFile &file : files.first(std::min<std::size_t>(files.size(), PortCount)))
+        satellites.push_back(satelliteOfFile(file.bytes));
     return satellites;
 }
 

@@ -15,8 +15,8 @@ struct Transponder {
     int frequencyMhz;
     int polarization;    // 0: V or R, 1: H or L, as the meter tunes them
     int symbolRateKsps;
-    int fecCode;         // the meter's FecCodeTable byte for the line
-    bool anyDvbSCode;    // a line without FEC fields takes any DVB-S code
+    int fecCode;         // the receiver's code for the line's FEC, 0 when it names none
+    bool anyDvbSCode;    // any DVB-S code fits: a line without FEC fields
 };
 
 struct Satellite {
@@ -27,8 +27,7 @@ struct Satellite {
 inline constexpr int PortCount = 4;
 
 // The satellites in front of DiSEqC ports 1..4: the first four files of the
-// catalogue, in the order given. Lines whose numbers or polarisation letter
-// cannot be read are no transponders.
+// catalogue, in the order given, as satelliteOfFile reads them.
 std::vector<Satellite> satellitesFromCatalogue(std::span<const BundledFile> files);
 
 // One tuning as the receiver gets it.

@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include "platform/controls.h"
-#include "platform/faces.h"
 #include "platform/guard.h"
 #include "platform/messages.h"
 #include "platform/strtoint.h"
@@ -11,29 +10,7 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-const QColor navy(0, 0, 128);
 const QColor moneyGreen(192, 220, 192);
-
-platform::TLMDGraphicLabel *makeFigure(QWidget *parent, const char *name, QRect place)
-{
-    auto *figure = new platform::TLMDGraphicLabel(parent, name, place);
-    figure->setFace(platform::FigureFace, 320);
-    figure->setFontColor(navy);
-    figure->setRaised(true);
-    figure->setCaption(QStringLiteral("100"));
-    return figure;
-}
-
-platform::TLMDGraphicLabel *makeHeading(QWidget *parent, const char *name, const QString &caption, QRect place)
-{
-    auto *heading = new platform::TLMDGraphicLabel(parent, name, place);
-    heading->setFace(platform::SansFace, 32);
-    heading->setFontColor(Qt::blue);
-    heading->setRaised(true);
-    heading->setGradientFill(Qt::red, Qt::yellow);
-    heading->setCaption(caption);
-    return heading;
-}
 
 QFrame *makeShape(QWidget *parent, const char *name, QRect place, const QColor &brush)
 {
@@ -56,10 +33,12 @@ TForm1::TForm1()
     : platform::TForm("Form1", QStringLiteral("Orlo client 1.01"), Border::FixedSingle, QSize(1007, 396))
 {
     Shape1 = makeShape(this, "Shape1", QRect(0, 0, 1007, 344), QColor(240, 251, 255));
-    LMDGraphicLabel3 = makeHeading(this, "LMDGraphicLabel3", QStringLiteral("СИГНАЛ (L)"), QRect(120, 296, 280, 42));
-    LMDGraphicLabel4 = makeHeading(this, "LMDGraphicLabel4", QStringLiteral("КАЧЕСТВО (Q)"), QRect(640, 296, 320, 42));
-    LMDGraphicLabel1 = makeFigure(this, "LMDGraphicLabel1", QRect(2, -40, 457, 370));
-    LMDGraphicLabel2 = makeFigure(this, "LMDGraphicLabel2", QRect(517, -40, 457, 370));
+    LMDGraphicLabel3 =
+        platform::makeFigureHeading(this, "LMDGraphicLabel3", QStringLiteral("СИГНАЛ (L)"), QRect(120, 296, 280, 42));
+    LMDGraphicLabel4 =
+        platform::makeFigureHeading(this, "LMDGraphicLabel4", QStringLiteral("КАЧЕСТВО (Q)"), QRect(640, 296, 320, 42));
+    LMDGraphicLabel1 = platform::makeLevelFigure(this, "LMDGraphicLabel1", QRect(2, -40, 457, 370));
+    LMDGraphicLabel2 = platform::makeLevelFigure(this, "LMDGraphicLabel2", QRect(517, -40, 457, 370));
     Panel3 = platform::makePanel(this, "Panel3", QRect(494, 8, 9, 328));
     Panel3->setStyleSheet(QStringLiteral("QFrame#Panel3 { background-color: %1; }").arg(moneyGreen.name()));
     Label1 = platform::makeLabel(this, "Label1", QStringLiteral("IP address"), QPoint(12, 362));

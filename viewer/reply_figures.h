@@ -8,8 +8,9 @@
 namespace viewer {
 
 // The text from 2 characters after the first `opening` up to the first
-// `closing`, positions counted as the viewer always has (1-based, 0 when a
-// marker is absent); empty when that range is empty or outside the reply.
+// `closing`, with positions counted from 1 and an absent marker at 0, so a
+// reply that lacks `opening` is cut from its second character; empty when
+// that range is empty or outside the reply.
 std::string cutFigure(std::string_view reply, std::string_view opening, std::string_view closing);
 
 // Between "L:" and "</wml>".

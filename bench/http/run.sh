@@ -2,12 +2,15 @@
 # Requests per second and latency of the meter's HTTP server against nginx,
 # both serving the same level.html on loopback, one request per connection
 # (wrk sends "Connection: close"; nginx runs with keepalive_timeout 0).
-# usage: bench/http/run.sh [seconds] [connections] [rounds]
+# Then each server under 1000 slow and 1000 silent clients while one client
+# polls every 0.5 s (bench_slow_clients).
+# usage: bench/http/run.sh [seconds] [connections] [rounds] [attack-seconds]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-10}
 connections=${2:-64}
 rounds=${3:-3}
+attack_seconds=${4:-60}
 threads=4
 ours_port=18080
 nginx_port=18081
@@ -26,7 +29,13 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
-[ -x "$top/build/bin/bench_level_server" ] || bash "$top/scripts/build.sh" "$top/build"
+[ -x "$top/build/bin/bench_level_server" ] && [ -x "$top/build/bin/bench_slow_clients" ] ||
+  bash "$top/scripts/build.sh" "$top/build"
+
+# 2000 attacking sockets on each side, and the servers' own: raise the
+# open-files limit as far as the hard limit allows.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
+[ "$(ulimit -n)" = unlimited ] || [ "$(ulimit -n)" -ge 8192 ] || ulimit -n 8192 || true
 
 work=$(mktemp -d)
 chmod 755 "$work"  # nginx workers run as an unprivileged user
@@ -47,7 +56,7 @@ cat >"$work/nginx.conf" <<CONF
 worker_processes auto;
 pid $work/nginx.pid;
 error_log $work/nginx-error.log;
-events { worker_connections 1024; }
+events { worker_connections 4096; }
 http {
   access_log off;
   keepalive_timeout 0;
@@ -77,6 +86,7 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 cmp <(curl -s "http://127.0.0.1:$ours_port/") <(curl -s "http://127.0.0.1:$nginx_port/")
+echo "our server idle: $(ls "/proc/${pids[0]}/task" | wc -l) threads (the process's main thread included)" >&2
 
 # One wrk run; prints "rate avg-latency p99".
 measure() {  # port
@@ -105,3 +115,9 @@ read -r theirs theirs_avg theirs_p99 <<<"$(median "$work/nginx.txt")"
 printf '%-7s %12s req/s   avg latency %8s   p99 %8s\n' ours "$ours" "$ours_avg" "$ours_p99"
 printf '%-7s %12s req/s   avg latency %8s   p99 %8s\n' nginx "$theirs" "$theirs_avg" "$theirs_p99"
 awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio ours/nginx: %.2f\n", a / b }'
+
+for server in "ours $ours_port" "nginx $nginx_port"; do
+  set -- $server
+  echo "$1 under attack:"
+  "$top/build/bin/bench_slow_clients" "$2" "$attack_seconds"
+done

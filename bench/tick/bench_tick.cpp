@@ -53,23 +53,23 @@ int main(int argc, char **argv)
     Form1->Edit2->setText(QStringLiteral("27500"));
     Form1->SpeedButton1->click();
 
-    auto &unit = zorv::state();
+    zorv::Receiver &receiver = Form1->receiver();
     constexpr int Ticks = 10000;
     std::vector<double> tick, query;
     tick.reserve(Ticks);
     query.reserve(Ticks);
-    int q = 0, l = 0, third = 0;
+    zorv::SignalReading reading;
     for (int i = 0; i < Ticks; ++i) {
         QElapsedTimer clock;
         clock.start();
-        unit.QuerySignalFn(&q, &l, &third);
+        receiver.querySignal(reading);
         query.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         clock.restart();
         Form1->LMDHiTimer1->fire();
         tick.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     }
     const double queryMedian = percentile(query, 0.5);
-    std::printf("monitoring tick on the GUI thread, %d ticks (reading Q=%d L=%d)\n", Ticks, q, l);
+    std::printf("monitoring tick on the GUI thread, %d ticks (reading Q=%d L=%d)\n", Ticks, reading.quality, reading.level);
     std::printf("  receiver's query alone: median %.4f ms\n", queryMedian);
     std::printf("  tick without the query: median %.4f ms, 99th percentile %.4f ms (goal: under 1 ms)\n",
                 percentile(tick, 0.5) - queryMedian, percentile(tick, 0.99) - queryMedian);

@@ -5,7 +5,7 @@ namespace rules {
 std::array<std::string, 4> fecTrialHeader(std::string_view frequencyText, std::string_view symbolRateText,
                                           std::string_view polarisationText)
 {
-    // No blank after the frequency's colon: the list has always read so.
+    // The frequency's line has no blank after its colon; the other two have one.
     return {"поиск fec для DVB-S2", std::string("Заданная частота:").append(frequencyText),
             std::string("Заданная скорость: ").append(symbolRateText),
             std::string("Заданная поляризация: ").append(polarisationText)};

@@ -40,5 +40,7 @@ int main(int argc, char **argv)
         std::printf("stopped %d\n", Form1->IdHTTPServer1->Active() ? 1 : 0);
         std::fflush(stdout);
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    kavora::destroyWindows();
+    return code;
 }

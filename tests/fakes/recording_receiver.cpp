@@ -1,5 +1,5 @@
 // A QZUSBAPI that records. Built in variants that leave out chosen entries
-// (QZREC_NO_INIT, QZREC_NO_RELEASE, QZREC_NO_DISEQC), to reach the meter's
+// (QZREC_NO_INIT, QZREC_NO_RELEASE, QZREC_NO_DISEQC, QZREC_NO_QUERY), to reach the meter's
 // paths for an incomplete library.
 #include "receiver/qzusbapi.h"
 #include "recording_receiver.h"
@@ -81,6 +81,7 @@ QZ_EXPORT int QZ_TuneSatChannel(int symbolRate, int *frequency, int polarization
     return 1;
 }
 
+#ifndef QZREC_NO_QUERY
 QZ_EXPORT int QZ_QuerySignal(int *quality, int *level, int *third)
 {
     Recorder &r = recorder();
@@ -97,6 +98,7 @@ QZ_EXPORT int QZ_QuerySignal(int *quality, int *level, int *third)
     r.record("QZ_QuerySignal", "");
     return 1;
 }
+#endif
 
 #ifndef QZREC_NO_DISEQC
 QZ_EXPORT int QZ_SetDiSEqCSwitchPort(int port)

@@ -40,6 +40,12 @@ protected:
     }
     static bool clickedDuringTheTuning() { return target() == nullptr; }
 
+    void TearDown() override
+    {
+        target() = nullptr;
+        MeterTest::TearDown();
+    }
+
 private:
     static QAbstractButton *&target()
     {

@@ -85,8 +85,8 @@ class BlindTest : public MeterTest {
 protected:
     void TearDown() override
     {
-        platform::TSaveDialog::setAnswerHook({});
         duringTune() = {};
+        MeterTest::TearDown();
     }
 
     // Starts the meter and enters the blind search, forgetting what that
@@ -103,8 +103,7 @@ protected:
     // The windows of a new run of the program, entered again.
     void restart(const std::string &receiver = "recording")
     {
-        delete Form3;
-        delete Form1;
+        endProgram();
         enter(receiver);
     }
 

@@ -1,4 +1,5 @@
 #include "operation_fixture.h"
+#include "tests/fakes/recording_sink.h"
 
 #include <QTest>
 
@@ -29,7 +30,7 @@ TEST_F(LockTest, LockTunesInOrderAndStartsMonitoring)
               (std::vector<std::string>{"QZ_SetDiSEqCSwitchPort 3", "QZ_SetDiSEqCSwitchPort 3", "QZ_SetDiSEqCSwitchPort 3",
                                         "QZ_SetSatPatRate 114", "QZ_TuneSatChannel 27500 11766 1 10600", "QZ_QuerySignal"}));
     EXPECT_TRUE(Form5->isVisible());
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton3->isEnabled());
     EXPECT_TRUE(monitoring());
@@ -76,7 +77,7 @@ TEST_F(LockTest, DiSEqCIsSkippedForNoPortAndForAMissingEntry)
     click(Form1->SpeedButton1);
     EXPECT_EQ(Recording::calls().front(), "QZ_SetSatPatRate 34");
 
-    delete Form1;
+    endProgram();
     startWith("no_diseqc");
     channel("12000", "27500");
     pick(Form1->ComboBox2, QStringLiteral("Port A"));
@@ -214,7 +215,7 @@ TEST_F(LockTest, ClosingTheLevelWindowEndsMonitoringAtTheNextTick)
     channel("12000", "27500");
     click(Form1->SpeedButton1);
     Form5->close();
-    EXPECT_EQ(zorv::state().LevelWindowState, 5);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::ClosedByUser);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_TRUE(monitoring());
 
@@ -256,6 +257,34 @@ TEST_F(LockTest, AStopDuringATickKeepsTheTimerOff)
     EXPECT_FALSE(Form5->isVisible());
 }
 
+// A modal "Функция не найдена" box lets messages run, so the stop can come
+// in the middle of the tick's reading.
+TEST_F(LockTest, AStopWhileTheMissingQueryIsReportedEndsTheTick)
+{
+    std::vector<std::string> played;
+    platform::TLMDWaveComp::setPlayHook(
+        [&](const platform::TLMDWaveComp &sound) { played.push_back(sound.objectName().toStdString()); });
+    startWith("no_query");
+    channel("12000", "27500");
+    click(Form1->SpeedButton1);
+    ASSERT_TRUE(monitoring());
+    // Publishing and sounds come after the reading: neither may run.
+    Form1->CheckBox5->setChecked(true);
+    Form1->CheckBox3->setChecked(true);
+    Recording::pushReading(40, 50);
+    testsupport::clearSeams();
+    testsupport::whileTheNextBoxIsOpen([] { click(Form1->SpeedButton2); });
+    Form1->LMDHiTimer1->fire();
+
+    EXPECT_EQ(shownTexts(), QStringList{NotFound});
+    EXPECT_FALSE(monitoring());
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("level.html")));
+    EXPECT_TRUE(played.empty());
+    platform::TLMDWaveComp::setPlayHook({});
+}
+
 TEST_F(LockTest, SoundsFollowTheQualityWhenChecked)
 {
     std::vector<std::string> played;
@@ -279,6 +308,28 @@ TEST_F(LockTest, SoundsFollowTheQualityWhenChecked)
         EXPECT_TRUE(played.empty()) << quality;
     }
     platform::TLMDWaveComp::setPlayHook({});
+}
+
+// Both sounds start at 51; the second cuts the first off, so only it is heard.
+TEST_F(LockTest, AtQuality51OnlyTheSecondSoundIsHeard)
+{
+    const auto sink = std::make_shared<testsupport::RecordingSink>();
+    platform::TLMDWaveComp::setSampleSinkForTests(sink);
+    startWith();
+    channel("12000", "27500");
+    click(Form1->SpeedButton1);
+    Form1->CheckBox3->setChecked(true);
+    sink->hold(true);
+    Recording::pushReading(51, 99);
+    Form1->LMDHiTimer1->fire();
+    sink->hold(false);
+    ASSERT_TRUE(sink->waitUntilClosed(1));
+    const auto streams = sink->streams();
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].sampleRate, 11025);
+    EXPECT_TRUE(streams[0].taken.isEmpty());
+    EXPECT_EQ(streams[1].sampleRate, 22050);
+    EXPECT_EQ(streams[1].taken.size(), 55684);
 }
 
 TEST_F(LockTest, StopBeforeAnyLockEnablesTheScanButton)

@@ -4,6 +4,7 @@
 #include "platform/chart.h"
 #include "platform/errors.h"
 #include "platform/save_dialog.h"
+#include "tests/support/small_disk.h"
 
 #include <QImage>
 #include <QTest>
@@ -30,7 +31,6 @@ protected:
         MeterTest::SetUp();
         start();
     }
-    void TearDown() override { platform::TSaveDialog::setAnswerHook(nullptr); }
 
     // The next save dialogs answer with these names (nullopt: cancel).
     void answers(std::vector<std::optional<QString>> names)
@@ -188,6 +188,35 @@ TEST_F(ChartWindowTest, APictureThatCannotBeCreatedStopsTheLaterOnes)
     EXPECT_TRUE(shownTexts()[0].startsWith(QStringLiteral("Cannot create file \"") + path("sat-2.bmp") + "\"."));
     EXPECT_TRUE(QFile::exists(path("sat.bmp")));
     EXPECT_FALSE(QFile::exists(path("sat-3.bmp")));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("sat*")}, QDir::AllEntries | QDir::Hidden),
+              (QStringList{QStringLiteral("sat-2.bmp"), QStringLiteral("sat.bmp")}));
+}
+
+TEST_F(ChartWindowTest, OnAFullDiskTheEarlierPicturesStayWhole)
+{
+    // Room for one new picture and half of another.
+    zorv::state().CaughtCount = 120;
+    answers({path("probe.bmp")});
+    click(Form4->SpeedButton1);
+    const std::size_t picture = fileBytes(path("probe.bmp")).size();
+    ASSERT_GT(picture, 100000u);
+    testsupport::SmallDisk disk(picture * 3 / 2 + 64 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+
+    const QString names[] = {QStringLiteral("sat.bmp"), QStringLiteral("sat-2.bmp"), QStringLiteral("sat-3.bmp")};
+    for (const QString &name : names) {
+        QFile file(disk.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier " + name.toUtf8());
+    }
+    answers({disk.filePath(names[0])});
+    click(Form4->SpeedButton1);
+
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Disk full")});
+    EXPECT_EQ(fileBytes(disk.filePath(names[0])), fileBytes(path("probe.bmp")));
+    EXPECT_EQ(fileBytes(disk.filePath(names[1])), "earlier sat-2.bmp");
+    EXPECT_EQ(fileBytes(disk.filePath(names[2])), "earlier sat-3.bmp");
+    EXPECT_EQ(disk.entries(), (QStringList{names[1], names[2], names[0]}));
 }
 
 TEST(BarChart, PointsKeepTheirOrderAndThePictureShowsTheBars)

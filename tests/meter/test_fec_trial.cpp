@@ -56,7 +56,7 @@ TEST_F(FecTrialTest, NineteenPassesEachWaitAndListTheirReading)
               QStringLiteral("FEC: DVB-S2 8PSK 9/10 | Cигнал: 72 | Качество: 55 !!!! Внимание! Есть сигнал!!!"));
     EXPECT_EQ(zorv::state().FecCode, 114);
     EXPECT_EQ(Form1->ComboBox6->currentText(), QStringLiteral("DVB-S 3/4"));
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton3->isEnabled());
@@ -125,7 +125,7 @@ TEST_F(FecTrialTest, EmptyFieldsChangeNothing)
         EXPECT_FALSE(Form6->isVisible());
         EXPECT_EQ(fecLines(), QStringList{QStringLiteral("kept")});
         EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
-        EXPECT_EQ(zorv::state().LevelWindowState, 0);
+        EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::NotOpened);
         EXPECT_TRUE(Recording::calls().empty());
     }
     EXPECT_TRUE(shownTexts().isEmpty());
@@ -139,7 +139,7 @@ TEST_F(FecTrialTest, AFieldThatIsNotANumberEndsBeforeThePassesAndTheNextTrialRun
     // The symbol rate is read first.
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("'27500a' is not a valid integer value")});
     EXPECT_EQ(fecLines().size(), 4);
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_TRUE(Recording::calls().empty());
     EXPECT_TRUE(requestedSleeps().empty());

@@ -78,20 +78,20 @@ TEST_F(LevelWindow, LayoutAsDesigned)
 
 TEST_F(LevelWindow, TheUsersCloseHidesItAndTellsTheTick)
 {
-    zorv::state().LevelWindowState = 1;
+    zorv::state().LevelWindowState = zorv::LevelWindow::OperationStarted;
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(zorv::state().LevelWindowState, 5);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::ClosedByUser);
 }
 
 TEST_F(LevelWindow, HidingFromCodeLeavesTheStateAlone)
 {
-    zorv::state().LevelWindowState = 1;
+    zorv::state().LevelWindowState = zorv::LevelWindow::OperationStarted;
     form->show();
     form->hide();
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
 }
 
 // Whatever the receiver reports, the figure's text stays inside its label,
@@ -106,6 +106,27 @@ TEST_F(LevelWindow, AnyFigureFitsItsLabel)
         // The figures stay tall whatever their length.
         EXPECT_GT(ink.height(), 200) << text;
     }
+}
+
+// A caption far longer than any reading is drawn only as far as the label
+// shows it: the picture is that of its first characters, not of the whole
+// text squeezed.
+TEST_F(LevelWindow, AnOverlongFigureShowsOnlyWhatFits)
+{
+    const auto picture = [](TLMDGraphicLabel *figure, const QString &caption) {
+        figure->setCaption(caption);
+        QImage image(figure->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        figure->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const QString overlong = QString(200'000, QLatin1Char('0')) + QLatin1Char('7');
+    TLMDGraphicLabel *figure = form->LMDGraphicLabel1;
+    const QImage whole = picture(figure, overlong);
+    EXPECT_EQ(figure->Caption(), overlong);
+    EXPECT_EQ(whole, picture(figure, overlong.left(40)));
+    EXPECT_NE(whole, picture(figure, overlong.left(11)));
+    EXPECT_GT(figure->inkRect().height(), 200);
 }
 
 // The picture is built from the caption and colour the tick set last.

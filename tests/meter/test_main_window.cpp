@@ -1,11 +1,14 @@
 #include "meter_fixture.h"
 #include "platform/application.h"
+#include "tests/support/small_disk.h"
 
 #include <QGuiApplication>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::string_literals;
 using testsupport::click;
@@ -48,7 +51,7 @@ TEST_F(MeterTest, StartsWithSevenWindowsAndInitialisesTheReceiver)
     }
     EXPECT_EQ(calls(), std::vector<std::string>{"QZ_InitDevCtl"});
     EXPECT_TRUE(shownTexts().isEmpty());
-    EXPECT_GE(zorv::state().DeviceLib, 32u);
+    EXPECT_TRUE(Form1->receiver().loaded());
 }
 
 // Title bars show each caption alone: no application display name is set,
@@ -63,6 +66,7 @@ TEST_F(MeterTest, TitleBarsShowTheCaptionAloneAndTheDesktopKnowsTheProgram)
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("kavora"));
     QCoreApplication::setApplicationName(QStringLiteral("probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora Skylance"));
 }
 
 TEST_F(MeterTest, MainWindowControlsHaveTheirDesignSettings)
@@ -177,7 +181,7 @@ TEST_F(MeterTest, MissingEntriesAtStartAndCloseShowTheMessageOnce)
     for (const auto &[receiver, atStart, atClose] : cases) {
         SCOPED_TRACE(receiver);
         testsupport::clearSeams();
-        delete Form1;
+        endProgram();
         start(receiver);
         EXPECT_EQ(shownTexts(), atStart);
         testsupport::clearSeams();
@@ -190,7 +194,7 @@ TEST_F(MeterTest, WithoutTheLibraryTheProgramStartsQuietly)
 {
     start("none");
     EXPECT_TRUE(shownTexts().isEmpty());
-    EXPECT_LT(zorv::state().DeviceLib, 32u);
+    EXPECT_FALSE(Form1->receiver().loaded());
     EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
 }
 
@@ -206,11 +210,11 @@ TEST_F(MeterTest, AnUnreadableCatalogueEntryEndsTheCreationHandler)
     EXPECT_EQ(testsupport::shownBoxes()[0].caption, QStringLiteral("Velmora Skylance"));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("File access denied")});
     EXPECT_EQ(itemsOf(Form1->ComboBox3), QStringList{QStringLiteral("First")});
-    EXPECT_EQ(zorv::state().TransponderFiles.size(), 3);
+    EXPECT_EQ(zorv::state().TransponderFiles.size(), 3u);
     for (auto *list : {Form1->ComboBox5, Form1->ComboBox2, Form1->ComboBox1})
         EXPECT_EQ(list->currentIndex(), -1) << list->objectName().toStdString();
     EXPECT_EQ(Form1->ComboBox6->currentIndex(), 2);
-    EXPECT_EQ(zorv::state().DeviceLib, 0u);
+    EXPECT_FALSE(Form1->receiver().loaded());
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_NE(Form2, nullptr);
@@ -244,13 +248,30 @@ TEST_F(MeterTest, CatalogueListsMatchingEntriesInNameOrder)
     EXPECT_EQ(Form1->ComboBox3->currentIndex(), -1);
 }
 
+TEST_F(MeterTest, ANameInAnyEncodingIsListedInNameOrder)
+{
+    writeCatalogue("a.ini", {"2=Alpha", "[DVB]", "1=10970,H,27500"});
+    // "mир.ini" with the Cyrillic letters in code page 1251, as an archive
+    // unpacked from Windows keeps it: no valid UTF-8.
+    const std::string cp1251Name = "m\xE8\xF0.ini";
+    writeCatalogueBytesNamed(cp1251Name, "2=Mir\r\n[DVB]\r\n1=11020,V,22000\r\n");
+    writeCatalogue("z.ini", {"2=Zulu", "[DVB]"});
+    start();
+
+    EXPECT_EQ(itemsOf(Form1->ComboBox3), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Mir"), QStringLiteral("Zulu")}));
+    EXPECT_EQ(zorv::state().TransponderFiles, (std::vector<std::string>{"a.ini", cp1251Name, "z.ini"}));
+    pick(Form1->ComboBox3, QStringLiteral("Mir"));
+    EXPECT_EQ(itemsOf(Form1->ComboBox4), QStringList{QStringLiteral("11020,V,22000")});
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
 TEST_F(MeterTest, AtMostAThousandEntriesAreListed)
 {
     for (int i = 0; i < 1001; ++i)
         writeCatalogue(QStringLiteral("s%1.ini").arg(i, 4, 10, QLatin1Char('0')), {"2=Sat", "[DVB]"});
     start();
     EXPECT_EQ(Form1->ComboBox3->count(), 1000);
-    EXPECT_EQ(zorv::state().TransponderFiles.last(), QStringLiteral("s0999.ini"));
+    EXPECT_EQ(zorv::state().TransponderFiles.back(), "s0999.ini");
 }
 
 TEST_F(MeterTest, ChoosingASatelliteListsItsTransponders)
@@ -360,3 +381,58 @@ TEST_F(MeterTest, HostileCatalogueFilesNeitherCrashNorHang)
     pick(Form1->ComboBox4, 0);
     EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("1"));
 }
+
+// Entries named like catalogue files that are no files: none may hold the
+// start or a choice, each is refused as a folder is.
+enum class Entry { Fifo, Socket, LinkToFifo, LinkToDevice };
+
+class NoFileEntryTest : public MeterTest, public ::testing::WithParamInterface<Entry> {
+protected:
+    void makeEntry(const std::string &name)
+    {
+        const std::string path = "Transponders/" + name;
+        switch (GetParam()) {
+        case Entry::Fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            break;
+        case Entry::Socket:
+            ASSERT_TRUE(testsupport::makeSocketEntry(path));
+            break;
+        case Entry::LinkToFifo:
+            ASSERT_EQ(::mkfifo(("pipe-" + name).c_str(), 0644), 0);
+            ASSERT_EQ(::symlink(("../pipe-" + name).c_str(), path.c_str()), 0);
+            break;
+        case Entry::LinkToDevice:
+            ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+            break;
+        }
+    }
+};
+
+TEST_P(NoFileEntryTest, IsRefusedAtTheStartAndAtAChoice)
+{
+    writeCatalogue("a.ini", {"2=First", "[DVB]", "1=10970,H,27500"});
+    makeEntry("b.ini");
+    writeCatalogue("c.ini", {"2=Third", "[DVB]"});
+    start();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("File access denied")});
+    EXPECT_EQ(itemsOf(Form1->ComboBox3), QStringList{QStringLiteral("First")});
+    EXPECT_TRUE(Form1->isVisible());
+
+    // The same when a listed file has become such an entry by the choice.
+    pick(Form1->ComboBox3, QStringLiteral("First"));
+    ASSERT_EQ(::unlink("Transponders/a.ini"), 0);
+    makeEntry("a.ini");
+    pick(Form1->ComboBox3, QStringLiteral("First"));
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("File access denied"), QStringLiteral("File access denied")}));
+    EXPECT_EQ(itemsOf(Form1->ComboBox4), QStringList{QStringLiteral("10970,H,27500")});
+}
+
+std::string entryName(const ::testing::TestParamInfo<Entry> &info)
+{
+    constexpr const char *names[] = {"Fifo", "Socket", "LinkToFifo", "LinkToDevice"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NoFileEntryTest,
+                         ::testing::Values(Entry::Fifo, Entry::Socket, Entry::LinkToFifo, Entry::LinkToDevice), entryName);

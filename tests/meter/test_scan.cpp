@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <functional>
+#include <optional>
 
 using testsupport::click;
 using testsupport::pick;
@@ -158,6 +159,29 @@ TEST_F(ScanTest, AccurateModeAveragesThreeReadings)
                             QStringLiteral("Транспондер: 12100,V,27500   |Качество сигнала-0   |Уровень сигнала-1"),
                         }));
     EXPECT_EQ(zorv::state().CaughtCount, 1);
+}
+
+// The accurate mode lets messages run once more, after its second wait and
+// before its third reading: a click queued at the second reading is handled
+// there.
+TEST_F(ScanTest, AccurateModeLetsMessagesRunBeforeTheThirdReading)
+{
+    satellite("a.ini", "Sat 1", {"12000,V,27500"});
+    startAndPick("Sat 1");
+    Form1->CheckBox1->setChecked(true);
+    int queries = 0;
+    std::optional<std::pair<std::size_t, std::vector<int>>> handledAt;
+    QObject context;  // a click left unhandled goes with it
+    scanWithHook([&](const char *entry) {
+        if (std::string(entry) != "QZ_QuerySignal" || ++queries != 2)
+            return;
+        QMetaObject::invokeMethod(
+            &context, [&] { handledAt.emplace(Recording::calls().size(), requestedSleeps()); }, Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(handledAt.has_value());
+    EXPECT_EQ(handledAt->first, 4u);  // FEC code, tune and two readings
+    EXPECT_EQ(handledAt->second, (std::vector<int>{3000, 2000, 2000}));
+    EXPECT_EQ(queries, 3);
 }
 
 TEST_F(ScanTest, WithoutTheLibraryEveryStepComplainsAndNothingIsCaught)

@@ -22,7 +22,6 @@ const QString NotFound = QStringLiteral("Функция не найдена");
 class SignalLogTest : public ChannelTest {
 protected:
     static QStringList logLines() { return linesOf(Form7->ListBox1); }
-    void TearDown() override { platform::TSaveDialog::setAnswerHook({}); }
 
     static bool logging() { return Form1->LMDHiTimer2->Enabled(); }
     static bool monitoring() { return Form1->LMDHiTimer1->Enabled(); }
@@ -60,7 +59,7 @@ TEST_F(SignalLogTest, StartTunesWritesTheHeaderAndEachTickAddsAReading)
     EXPECT_EQ(logLines(), (QStringList{Header[0], Header[1], Header[2]}));
     EXPECT_TRUE(logging());
     EXPECT_FALSE(monitoring());
-    EXPECT_EQ(zorv::state().LevelWindowState, 1);
+    EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::OperationStarted);
     EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton3->isEnabled());
     EXPECT_TRUE(Form1->SpeedButton6->isEnabled());
@@ -111,7 +110,7 @@ TEST_F(SignalLogTest, EmptyFieldsChangeNothing)
         EXPECT_EQ(Form7->ListBox1->count(), 0);
         EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
         EXPECT_FALSE(logging());
-        EXPECT_EQ(zorv::state().LevelWindowState, 0);
+        EXPECT_EQ(zorv::state().LevelWindowState, zorv::LevelWindow::NotOpened);
         EXPECT_TRUE(Recording::calls().empty());
     }
     EXPECT_TRUE(shownTexts().isEmpty());
@@ -184,6 +183,24 @@ TEST_F(SignalLogTest, AStopDuringATickEndsItBeforeTheReading)
     EXPECT_FALSE(logging());
 }
 
+TEST_F(SignalLogTest, AStopWhileTheMissingQueryIsReportedEndsTheLog)
+{
+    startWith("no_query");
+    channel("12000", "27500");
+    click(Form1->SpeedButton6);
+    ASSERT_TRUE(logging());
+    testsupport::clearSeams();
+    // The box lets messages run: the stop is handled inside the tick.
+    testsupport::whileTheNextBoxIsOpen([] { click(Form1->SpeedButton2); });
+    Form1->LMDHiTimer2->fire();
+
+    EXPECT_EQ(shownTexts(), QStringList{NotFound});
+    ASSERT_EQ(Form7->ListBox1->count(), 4);
+    EXPECT_TRUE(logLines().last().endsWith(QStringLiteral(" Уровень сигнала 0 Качество сигнала 0")));
+    EXPECT_FALSE(logging());
+    EXPECT_TRUE(Form1->SpeedButton1->isEnabled());
+}
+
 TEST_F(SignalLogTest, TheLogStartEndsMonitoring)
 {
     startWith();
@@ -233,7 +250,7 @@ TEST_F(SignalLogTest, AFieldThatIsNotANumberStopsBeforeTheTuning)
         EXPECT_FALSE(logging());
         EXPECT_FALSE(Form1->SpeedButton1->isEnabled());
         EXPECT_TRUE(Recording::calls().empty());
-        delete Form1;
+        endProgram();
     }
 }
 

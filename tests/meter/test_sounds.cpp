@@ -1,14 +1,18 @@
+#include "platform/errors.h"
 #include "platform/wave_comp.h"
 #include "platform/wave_format.h"
+#include "tests/fakes/recording_sink.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace platform;
+using testsupport::RecordingSink;
 
 namespace {
 
@@ -165,4 +169,146 @@ TEST(WaveComp, WithoutAnOutputDeviceNothingHappens)
         comp.setWave(wave);
         EXPECT_NO_THROW(comp.Play());
     }
+}
+
+namespace {
+
+// The program's player with its samples going to a recording sink, and the
+// meter's two sounds in two components.
+class WavePlayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TLMDWaveComp::setSampleSinkForTests(sink);
+        first.setWave(resource(":/sounds/sound1.wav"));
+        second.setWave(resource(":/sounds/sound2.wav"));
+    }
+    void TearDown() override { TLMDWaveComp::setSampleSinkForTests(nullptr); }
+
+    static QByteArray samplesOf(const TLMDWaveComp &comp) { return parseWave(comp.Wave())->samples; }
+
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    TLMDWaveComp first{nullptr, "LMDWaveComp1"};
+    TLMDWaveComp second{nullptr, "LMDWaveComp2"};
+};
+
+const std::string OpenFirst = "open 1 11025 8";
+const std::string OpenSecond = "open 2 22050 16";
+
+}  // namespace
+
+TEST_F(WavePlayer, PlayReturnsAtOnceAndTheSoundRunsOnByItself)
+{
+    // A device that is busy: Play hands the sound over and does not wait.
+    sink->hold(true);
+    sink->setFramesPerWrite(100);
+    first.Play();
+    ASSERT_EQ(sink->events(), std::vector<std::string>{OpenFirst});
+    EXPECT_TRUE(sink->streams()[0].taken.isEmpty());
+
+    sink->hold(false);
+    ASSERT_TRUE(sink->waitUntilClosed(0));
+    const RecordingSink::Stream played = sink->streams()[0];
+    EXPECT_EQ(played.taken, samplesOf(first)) << "every sample, in order, in pieces of 100 frames";
+    EXPECT_TRUE(played.finished);
+    EXPECT_EQ(sink->events(), (std::vector<std::string>{OpenFirst, "close 0"}));
+}
+
+// The two sounds never play at once: a start closes the output of the sound
+// before, whether it is still being written or only still being heard,
+// before it opens its own.
+TEST_F(WavePlayer, StartingOneSoundCutsTheOtherOffAtOnce)
+{
+    sink->hold(true);
+    first.Play();
+    second.Play();
+    EXPECT_EQ(sink->events(), (std::vector<std::string>{OpenFirst, "close 0", OpenSecond}));
+    sink->hold(false);
+    ASSERT_TRUE(sink->waitUntilClosed(1));
+    EXPECT_TRUE(sink->streams()[0].taken.isEmpty());
+    EXPECT_EQ(sink->streams()[1].taken, samplesOf(second));
+
+    // Written out and twenty seconds still to be heard: the next start does
+    // not wait for them.
+    sink->setQueuedAtFinish(20 * 22050);
+    second.Play();
+    ASSERT_TRUE(sink->waitUntil(2, [](const RecordingSink::Stream &stream) { return stream.finished; }));
+    sink->setQueuedAtFinish(0);
+    auto start = std::async(std::launch::async, [&] { first.Play(); });
+    ASSERT_EQ(start.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the start waited for the sound before";
+    start.get();
+    ASSERT_TRUE(sink->waitUntilClosed(3));
+    EXPECT_EQ(sink->events(), (std::vector<std::string>{OpenFirst, "close 0", OpenSecond, "close 1", OpenSecond,
+                                                        "close 2", OpenFirst, "close 3"}));
+    EXPECT_EQ(sink->streams()[3].taken, samplesOf(first));
+}
+
+// What a start does to the sound still playing, by what the component holds.
+TEST_F(WavePlayer, OnlyASoundThatCanStartStopsTheOneBefore)
+{
+    QByteArray silent = riff(pcmFormat(1, 1, 11025, 8) + chunk("data", {}));
+    const struct {
+        const char *what;
+        QByteArray wave;
+        bool raises, stopsTheOther;
+    } cases[] = {
+        {"nothing held", {}, false, false},
+        {"not a wave file", "junk", true, false},
+        {"a wave without samples", silent, false, true},
+        {"the same sound again", resource(":/sounds/sound1.wav"), false, true},
+    };
+    std::size_t index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sink->hold(true);
+        first.Play();
+        const std::size_t playing = index++;
+        TLMDWaveComp other(nullptr, "other");
+        other.setWave(c.wave);
+        if (c.raises) {
+            try {
+                other.Play();
+                ADD_FAILURE() << "no error";
+            } catch (const PlatformError &error) {
+                EXPECT_EQ(error.message(), QStringLiteral("The sound is not a playable wave file."));
+            }
+        } else {
+            other.Play();
+        }
+        EXPECT_EQ(sink->streams()[playing].closed, c.stopsTheOther);
+        if (sink->streams().size() > index) {
+            ASSERT_EQ(sink->streams().size(), index + 1);
+            ++index;  // the same sound again: a new output from the start
+        }
+        sink->hold(false);
+        ASSERT_TRUE(sink->waitUntilClosed(index - 1));
+    }
+    EXPECT_EQ(sink->streams().back().taken, samplesOf(first));
+}
+
+TEST_F(WavePlayer, ARefusalRaisesTheSystemsMessageAndTheNextStartPlays)
+{
+    sink->setRefusal(QStringLiteral("Device or resource busy"));
+    try {
+        first.Play();
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Device or resource busy"));
+    }
+    EXPECT_TRUE(sink->events().empty());
+    sink->setRefusal(std::nullopt);
+    second.Play();
+    ASSERT_TRUE(sink->waitUntilClosed(0));
+    EXPECT_EQ(sink->streams()[0].taken, samplesOf(second));
+}
+
+TEST_F(WavePlayer, WithoutAnOutputDeviceNothingHappensWhateverIsHeld)
+{
+    sink->setPresent(false);
+    for (const QByteArray &wave : {QByteArray(), resource(":/sounds/sound1.wav"), QByteArray("junk")}) {
+        TLMDWaveComp comp(nullptr, "LMDWaveComp1");
+        comp.setWave(wave);
+        EXPECT_NO_THROW(comp.Play());
+    }
+    EXPECT_TRUE(sink->events().empty());
 }

@@ -61,8 +61,11 @@ TEST(HttpClient, FailuresSpeakTheirFamilysTexts)
     FakePeer closing("");
     FakePeer partial("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
     FakePeer silent("", true);
+    FakePeer dripping(okReply, false, 40ms);
+    FakePeer huge("HTTP/1.1 200 OK\r\n\r\n" + std::string(TIdHTTP::MaxBodyBytes + 1, 'x'));
+    FakePeer announced("HTTP/1.1 200 OK\r\nContent-Length: 65537\r\n\r\n");
     TIdHTTP client;
-    client.ReadTimeout = 100ms;
+    client.ReadTimeout = 300ms;
     const std::pair<QString, std::string> cases[] = {
         {local(testsupport::unusedPort()), "Socket Error # 111\nConnection refused"},
         {QStringLiteral("http://...:80"), "Socket Error # 11001\nHost not found."},
@@ -71,9 +74,20 @@ TEST(HttpClient, FailuresSpeakTheirFamilysTexts)
         {local(closing.port()), "Connection Closed Gracefully."},
         {local(partial.port()), "Connection Closed Gracefully."},
         {local(silent.port()), "Read timed out."},
+        {local(dripping.port()), "Read timed out."},
+        {local(huge.port()), "Response too large."},
+        {local(announced.port()), "Response too large."},
     };
     for (const auto &[url, text] : cases)
         EXPECT_EQ(failureOf(client, url), text) << url.toStdString();
+}
+
+TEST(HttpClient, ABodyUpToTheLimitIsWhole)
+{
+    const std::string body(TIdHTTP::MaxBodyBytes, 'x');
+    FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    TIdHTTP client;
+    EXPECT_EQ(client.Get(local(peer.port())).toStdString(), body);
 }
 
 TEST(HttpClient, GarbageIsAFailureButNoSocketError)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -79,12 +81,18 @@ TEST_F(Publishing, EveryMethodAndPathIsAnsweredAsOneDocument)
         {"put", "PUT /level.html HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc", noContent},
         {"lower-case get is another method", "get / HTTP/1.1\r\n\r\n", noContent},
         {"no blank in request line", "GET\r\nHost: a\r\n\r\n", ""},
-        {"body beyond 64 KiB", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", ""},
+        {"body beyond 64 KiB announced", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n", ""},
+        {"body beyond 64 KiB sent", "POST / HTTP/1.1\r\nContent-Length: 65537\r\n\r\n" + std::string(65537, 'b'), ""},
         {"body length not a number", "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\nhello", ""},
     };
     const int port = start();
-    for (const auto &c : cases)
-        EXPECT_EQ(exchange(port, c.request), c.answer) << c.what;
+    for (const auto &c : cases) {
+        // The read time-out is an hour: a refused request is closed at once,
+        // not left to time out.
+        bool closed = false;
+        EXPECT_EQ(exchange(port, c.request, false, 10s, &closed), c.answer) << c.what;
+        EXPECT_TRUE(closed) << c.what;
+    }
     if (ipv6Loopback()) {
         EXPECT_EQ(exchange(port, plainGet, true), ok) << "IPv6";
     }
@@ -109,17 +117,65 @@ TEST_F(Publishing, MissingDocumentIsA500WithTheOpenError)
     EXPECT_EQ(exchange(port, "HEAD / HTTP/1.1\r\n\r\n"), head);
 }
 
-TEST_F(Publishing, HostileClientsDoNotHoldUpOthers)
+TEST_F(Publishing, SlowAndSilentClientsDoNotHoldUpOthers)
 {
     meter::writeLevelDocument(55, 66);
+    const std::string ok = okHead + rules::levelDocument(55, 66);
     const int port = start();
-    OpenConnection silent(port);
-    OpenConnection stalled(port);
-    stalled.send("GET / HT");
+    // Far more clients than the server has threads, each stopped somewhere
+    // in its request, the head's last line ends included.
+    constexpr std::size_t each = 150;
+    std::vector<std::unique_ptr<OpenConnection>> silent, slow;
+    for (std::size_t i = 0; i < each; ++i) {
+        silent.push_back(std::make_unique<OpenConnection>(port));
+        slow.push_back(std::make_unique<OpenConnection>(port));
+        slow.back()->send(plainGet.substr(0, 1 + i % (plainGet.size() - 1)));
+    }
     OpenConnection huge(port);
     huge.send("GET / HTTP/1.1\r\nX-Filler: " + std::string(TIdHTTPServer::MaxHeadBytes, 'a'));
-    EXPECT_EQ(exchange(port, plainGet), okHead + rules::levelDocument(55, 66));
+
+    EXPECT_EQ(exchange(port, plainGet), ok);
     EXPECT_TRUE(huge.closedByPeer());
+    // The slow ones were only waiting: each is answered once its head is whole.
+    for (std::size_t i = 0; i < each; ++i) {
+        slow[i]->send(plainGet.substr(1 + i % (plainGet.size() - 1)));
+        EXPECT_EQ(slow[i]->answer(), ok) << i;
+    }
+    EXPECT_EQ(exchange(port, plainGet), ok);
+}
+
+TEST_F(Publishing, PastTheBoundTheOldestUnfinishedRequestsMakeRoom)
+{
+    meter::writeLevelDocument(77, 88);
+    server_.MaxConnections = 8;
+    const int port = start();
+    std::vector<std::unique_ptr<OpenConnection>> stalled;
+    for (int i = 0; i < 3 * server_.MaxConnections; ++i) {
+        stalled.push_back(std::make_unique<OpenConnection>(port));
+        stalled.back()->send("GET / HT");
+    }
+    EXPECT_EQ(exchange(port, plainGet), okHead + rules::levelDocument(77, 88));
+    const auto stillOpen = [&] {
+        return std::ranges::count_if(stalled, [](auto &c) { return !c->closedByPeer(10ms); });
+    };
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (stillOpen() >= server_.MaxConnections && std::chrono::steady_clock::now() < until) {
+    }
+    EXPECT_LT(stillOpen(), server_.MaxConnections);
+    EXPECT_GT(stillOpen(), 0);
+    EXPECT_FALSE(stalled.back()->closedByPeer(10ms)) << "the newest was closed, not the oldest";
+}
+
+TEST_F(Publishing, AnIdleServerHoldsAHandfulOfThreads)
+{
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    };
+    const auto before = threads();
+    start();
+    EXPECT_LE(threads() - before, 4);
+    server_.setActive(false);
+    EXPECT_EQ(threads(), before);
 }
 
 TEST_F(Publishing, ReadTimeOutClosesClientsThatDoNotFinishTheirRequest)
@@ -132,22 +188,6 @@ TEST_F(Publishing, ReadTimeOutClosesClientsThatDoNotFinishTheirRequest)
     justBegun.send("G");
     EXPECT_TRUE(stalled.closedByPeer());
     EXPECT_TRUE(justBegun.closedByPeer());
-}
-
-TEST_F(Publishing, ConnectionsBeyondTheLimitWaitInTheBacklog)
-{
-    meter::writeLevelDocument(77, 88);
-    const int port = start();
-    std::vector<std::unique_ptr<OpenConnection>> busy;
-    for (int i = 0; i < TIdHTTPServer::MaxConnections; ++i) {
-        busy.push_back(std::make_unique<OpenConnection>(port));
-        busy.back()->send("GET / HT");
-    }
-    OpenConnection waiting(port);
-    waiting.send(plainGet);
-    EXPECT_FALSE(waiting.closedByPeer(200ms)) << "served beyond the limit";
-    busy.front().reset();  // one worker becomes free
-    EXPECT_TRUE(waiting.closedByPeer());
 }
 
 TEST_F(Publishing, ClientsReadWhileTheWriterRewritesEveryMillisecond)
@@ -242,12 +282,13 @@ TEST_F(Publishing, DeactivationClosesIdleClientsAndTheSamePortServesAgain)
         idle.push_back(std::make_unique<OpenConnection>(port));
         idle.back()->send("GET / HTTP/1.1\r\n");
     }
-    OpenConnection silent(port);  // never accepted: it has sent nothing
+    OpenConnection silent(port);
 
     server_.setActive(false);  // the read time-out is an hour: this must not wait for it
     EXPECT_FALSE(server_.Active());
     for (auto &client : idle)
         EXPECT_TRUE(client->closedByPeer());
+    EXPECT_TRUE(silent.closedByPeer());
     server_.setActive(false);
 
     server_.setDefaultPort(port);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstdio>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,14 +95,18 @@ TEST_F(LevelFile, AnswerIsTheFileOrTheOpenError)
     EXPECT_EQ(response.ContentText, rules::levelDocument(3, 4));
 }
 
-TEST_F(LevelFile, AFolderInTheDocumentsPlaceIsRefused)
+TEST_F(LevelFile, AFolderOrFifoInTheDocumentsPlaceIsRefusedWithoutWaiting)
 {
-    ASSERT_TRUE(QDir().mkdir(QStringLiteral("level.html")));
-    platform::HttpResponseInfo response;
-    try {
-        meter::answerLevelRequest({}, response);
-        ADD_FAILURE() << "answered with a folder";
-    } catch (const platform::EInOutError &error) {
-        EXPECT_TRUE(error.message().endsWith(QStringLiteral("level.html\". Access is denied."))) << error.what();
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        ASSERT_TRUE(fifo ? ::mkfifo("level.html", 0644) == 0 : QDir().mkdir(QStringLiteral("level.html")));
+        platform::HttpResponseInfo response;
+        try {
+            meter::answerLevelRequest({}, response);
+            ADD_FAILURE() << "answered with no document";
+        } catch (const platform::EInOutError &error) {
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("level.html\". Access is denied."))) << error.what();
+        }
+        ASSERT_EQ(::remove("level.html"), 0);
     }
 }

@@ -175,4 +175,5 @@ TEST(ApplicationTitle, CaptionsMessageBoxesAndNamesTheProgramButNoWindowTitle)
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Velmora Skylance"));
     QCoreApplication::setApplicationName(QStringLiteral("probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora Skylance"));
 }

@@ -1,3 +1,4 @@
+#include "platform/errno_text.h"
 #include "platform/errors.h"
 #include "platform/hitimer.h"
 #include "platform/module.h"
@@ -5,14 +6,22 @@
 #include "platform/save_dialog.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 #include "tests/support/seams.h"
+#include "tests/support/small_disk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -78,14 +87,20 @@ TEST(Timer, EnablingAnEnabledTimerKeepsItsRhythm)
 {
     TLMDHiTimer timer(nullptr, "t", 200);
     int ticks = 0;
-    timer.OnTimer = [&] { ++ticks; };
+    qint64 tickedAt = 0;
     QElapsedTimer clock;
+    // The moment of the tick itself, not of the poll that sees it.
+    timer.OnTimer = [&] {
+        if (++ticks == 1)
+            tickedAt = clock.elapsed();
+    };
     clock.start();
     timer.setEnabled(true);
     QTest::qWait(120);
     timer.setEnabled(true);
-    QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 2000);
-    EXPECT_LT(clock.elapsed(), 300);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 2000);
+    // A restart at the second enable would tick at 320 ms.
+    EXPECT_LT(tickedAt, 300);
 }
 
 TEST(TextCodec, CatalogueBytesDecodeAsUtf8OrCodePage1251)
@@ -138,4 +153,136 @@ TEST(SaveDialog, CompletesTheNameAndLeavesTheCurrentDirectory)
     TSaveDialog::setAnswerHook([](const TSaveDialog &) { return std::optional<QString>(); });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(QDir::currentPath(), before);
+}
+
+namespace {
+
+std::string bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<missing>");
+}
+
+void writeBytes(const QString &path, const std::string &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+// The message of the input/output error that a save raises, or "<saved>".
+QString saveMessage(const QString &path, const QStringList &lines, SaveErrorStyle style)
+{
+    try {
+        saveLinesAnsi(path, lines, style);
+        return QStringLiteral("<saved>");
+    } catch (const EInOutError &error) {
+        return error.message();
+    }
+}
+
+QStringList reportOf(int lines)
+{
+    QStringList report;
+    for (int i = 0; i < lines; ++i)
+        report << QStringLiteral("%1. 12000 H 27500 Качество 57 Уровень 80").arg(i);
+    return report;
+}
+
+}  // namespace
+
+TEST(ErrorWords, UnlistedNumbersFallBackToTheSystemsWords)
+{
+    EXPECT_EQ(inOutErrorText(ENOSPC), QStringLiteral("Disk full"));
+    EXPECT_EQ(inOutWords(EIO), "I/O error 5");
+    EXPECT_EQ(openFailureWords(EACCES), "Access is denied.");
+    EXPECT_EQ(openFailureWords(EIO), "Input/output error.");
+    EXPECT_EQ(errnoSentence(ENOENT), "No such file or directory.");
+}
+
+TEST(WholeFile, ReadsAFileByTheBytesOfItsName)
+{
+    QTemporaryDir dir;
+    const std::string name = QFile::encodeName(dir.path()).toStdString() + "/\xCC\xE8\xF0.ini";  // "Мир" in code page 1251
+    const std::string bytes = std::string("2=\0x\r\n", 6) + std::string(200000, 'y');
+    ASSERT_FALSE(replaceWholeFile(name, bytes));
+    const FileContents file = readWholeFile(name);
+    EXPECT_TRUE(file.opened);
+    EXPECT_EQ(file.error, 0);
+    EXPECT_EQ(file.bytes, bytes);
+}
+
+TEST(WholeFile, RefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + '/';
+    ASSERT_EQ(::mkdir((folder + "folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((folder + "fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink((folder + "fifo").c_str(), (folder + "link").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder + "device").c_str()), 0);
+    ASSERT_TRUE(testsupport::makeSocketEntry(folder + "socket"));
+
+    const std::pair<const char *, int> cases[] = {
+        {"folder", EISDIR}, {"fifo", EACCES}, {"link", EACCES}, {"device", EACCES}, {"socket", EACCES}, {"missing", ENOENT},
+    };
+    for (const auto &[name, error] : cases) {
+        const FileContents file = readWholeFile(folder + name);
+        EXPECT_FALSE(file.opened) << name;
+        EXPECT_EQ(file.error, error) << name;
+        EXPECT_TRUE(file.bytes.empty()) << name;
+    }
+}
+
+TEST(TextFile, ASaveReplacesTheEarlierFileAndKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("report.txt"));
+    writeBytes(report, "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(report).constData(), 0640), 0);
+    saveLinesAnsi(report, {QStringLiteral("new")});
+    EXPECT_EQ(bytesOf(report), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(report).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    // Through a link the file it names is replaced; the link stays.
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(report, link));
+    saveBytes(link, "via link");
+    EXPECT_EQ(bytesOf(report), "via link");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), (QStringList{"link.txt", "report.txt"}));
+}
+
+TEST(TextFile, OnAFullDiskTheEarlierFileStaysWhole)
+{
+    testsupport::SmallDisk disk(32 * 1024);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString report = disk.filePath(QStringLiteral("report.txt"));
+    const std::string earlier(3400, 'e');
+    writeBytes(report, earlier);
+    for (const SaveErrorStyle style : {SaveErrorStyle::InOut, SaveErrorStyle::Create}) {
+        EXPECT_EQ(saveMessage(report, reportOf(1001), style), QStringLiteral("Disk full"));
+        EXPECT_TRUE(bytesOf(report) == earlier) << bytesOf(report).size() << " bytes";
+        EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("report.txt")});
+    }
+    // Nothing of the failed saves holds the room: a save that fits goes through.
+    EXPECT_EQ(saveMessage(report, reportOf(500), SaveErrorStyle::InOut), QStringLiteral("<saved>"));
+    EXPECT_EQ(bytesOf(report).size(), std::size_t(encodeAnsi(reportOf(500).join("\r\n")).size() + 2));
+}
+
+TEST(TextFile, InAReadOnlyFolderTheEarlierFileStaysWhole)
+{
+    testsupport::SmallDisk disk(1 << 20);
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString report = disk.filePath(QStringLiteral("report.txt"));
+    writeBytes(report, "earlier\r\n");
+    const std::string refused = disk.makeReadOnly();
+    if (!refused.empty())
+        GTEST_SKIP() << refused;
+    EXPECT_EQ(saveMessage(report, reportOf(3), SaveErrorStyle::InOut), QStringLiteral("File access denied"));
+    EXPECT_EQ(saveMessage(report, reportOf(3), SaveErrorStyle::Create),
+              QStringLiteral("Cannot create file \"%1\". Read-only file system.").arg(report));
+    EXPECT_EQ(bytesOf(report), "earlier\r\n");
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("report.txt")});
 }

@@ -1,5 +1,9 @@
+#include "meter/rules/catalogue_file.h"
+#include "meter/rules/fec_code_table.h"
+#include "meter/rules/transponder_line.h"
 #include "receiver/qzusbapi.h"
 #include "receiver/sky.h"
+#include "receiver/sky_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +14,18 @@
 namespace {
 
 // The stand-in receiver as the meter reaches it: loaded by path, entries by
-// name. Every test runs in a process of its own, so each starts cold.
+// name. Unloaded again at the end, so that each test meets it cold, as a
+// program that starts.
 struct Receiver {
+    Receiver() = default;
+    Receiver(const Receiver &) = delete;
+    Receiver &operator=(const Receiver &) = delete;
+    ~Receiver()
+    {
+        if (handle)
+            dlclose(handle);
+    }
+
     void *handle = dlopen(RECEIVER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     template <class Fn>
     Fn entry(const char *name) const
@@ -51,7 +65,7 @@ TEST(SkyReceiver, ExportsTheSixEntries)
     ASSERT_NE(r.handle, nullptr) << dlerror();
     EXPECT_TRUE(r.init && r.release && r.setFec && r.tune && r.query && r.setPort);
     // Nothing of our own leaks out beside them.
-    EXPECT_EQ(dlsym(r.handle, "_ZN5rules18cutTransponderLineESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr);
+    EXPECT_EQ(dlsym(r.handle, "_ZN3sky15satelliteOfFileESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr);
 }
 
 struct Tune {
@@ -195,4 +209,76 @@ TEST(Sky, FecFits)
     };
     for (const auto &[t, code, fits] : cases)
         EXPECT_EQ(sky::fecFits(*t, code), fits) << t->frequencyMhz << " code " << code;
+}
+
+TEST(SkyReader, FecDigitsAndSystemGiveTheReceiversCode)
+{
+    const std::tuple<const char *, const char *, std::optional<int>> cases[] = {
+        {"12", "DVB-S", 12},  {"34", "DVB-S", 34},  {"78", "DVB-S", 78},   {"35", "DVB-S", 102}, {"45", "DVB-S", 105},
+        {"91", "DVB-S", 108}, {"23", "S2", 110},    {"34", "s2", 111},     {"91", "S2", 114},    {"12", "S2", 101},
+        {"45", "S2", 105},    {"78", "S2", {}},     {"34", "DVB-S2", {}},  {"99", "DVB-S", {}},  {"", "S2", {}},
+    };
+    for (const auto &[digits, system, code] : cases)
+        EXPECT_EQ(sky::fecCodeOf(digits, system), code) << digits << "," << system;
+}
+
+TEST(SkyReader, ReadsWellFormedTransponderValuesOnly)
+{
+    struct Case {
+        const char *value;
+        std::optional<sky::Transponder> read;
+    };
+    const Case cases[] = {
+        {"11766,V,27500,34,DVB-S", sky::Transponder{11766, 0, 27500, 34, false}},
+        {"10714,H,22000,23,S2", sky::Transponder{10714, 1, 22000, 110, false}},
+        {"12000,R,30000;spare", sky::Transponder{12000, 0, 30000, 0, true}},
+        {"12000,L,30000", sky::Transponder{12000, 1, 30000, 0, true}},
+        {"12000,H,27500,99,DVB-S", sky::Transponder{12000, 1, 27500, 0, true}},
+        {"12000,H,27500,78,S2", {}}, {"12000,v,27500", {}}, {"10800,,27500", {}}, {"12000,V", {}},
+        {"x,V,27500", {}},           {"12000,V,-5", {}},    {"12000,V,27500,34", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto read = sky::transponderOfValue(c.value);
+        ASSERT_EQ(read.has_value(), c.read.has_value());
+        if (!read)
+            continue;
+        EXPECT_EQ(read->frequencyMhz, c.read->frequencyMhz);
+        EXPECT_EQ(read->polarization, c.read->polarization);
+        EXPECT_EQ(read->symbolRateKsps, c.read->symbolRateKsps);
+        EXPECT_EQ(read->fecCode, c.read->fecCode);
+        EXPECT_EQ(read->anyDvbSCode, c.read->anyDvbSCode);
+    }
+
+    const sky::Satellite satellite = sky::satelliteOfFile(
+        "[SATTYPE]\r\n1=0192\r\n2=Astra 19.2E\r\n\r\n[DVB]\r\n0=3\r\n1=11766,V,27500,34,DVB-S\r\n2=bad\n3=12000,H,30000\r\n"
+        "[UPDATE]\r\n1=10800,V,22000\r\n");
+    EXPECT_EQ(satellite.name, "Astra 19.2E");
+    ASSERT_EQ(satellite.transponders.size(), 2u);
+    EXPECT_EQ(satellite.transponders[1].frequencyMhz, 12000);
+}
+
+// The receiver reads the catalogue apart from the meter: for every line of
+// the four satellites in the sky, the FEC the meter picks for it (after its
+// design choice "DVB-S 3/4") must fit the transponder the receiver read.
+TEST(SkyReader, TheMetersFecChoiceFitsEveryTransponderOfTheSky)
+{
+    const auto files = sky::bundledCatalogue();
+    const auto satellites = sky::satellitesFromCatalogue(files);
+    ASSERT_EQ(satellites.size(), 4u);
+    for (std::size_t port = 0; port < satellites.size(); ++port) {
+        const std::vector<std::string> values = rules::transponderValuesOfFile(files[port].bytes);
+        EXPECT_EQ(satellites[port].name, rules::satelliteNameOfFile(files[port].bytes));
+        ASSERT_EQ(satellites[port].transponders.size(), values.size()) << satellites[port].name;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(values[i]);
+            const rules::TransponderFields fields = rules::cutTransponderLine(values[i]);
+            const sky::Transponder &t = satellites[port].transponders[i];
+            EXPECT_EQ(std::to_string(t.frequencyMhz), fields.freq);
+            EXPECT_EQ(std::to_string(t.symbolRateKsps), fields.rate);
+            EXPECT_EQ(t.polarization, rules::scanPolarisation(fields.pol));
+            const int meterCode = rules::fecCode(rules::fecIndexForLine(fields.fec, fields.system, 2));
+            EXPECT_TRUE(sky::fecFits(t, meterCode)) << "code " << meterCode;
+        }
+    }
 }

@@ -1,9 +1,32 @@
 // Test main for every test program: a QApplication (offscreen in ctest)
-// and the recording seams.
+// and the recording seams, put back after every test case.
 #include "seams.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+namespace {
+// Runs after each test case's own tear-down. A window still there would meet
+// the next case: the case that left it fails, naming it.
+class SeamReset : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        testsupport::resetSeams();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (reported_.contains(window))
+                continue;
+            reported_.append(window);
+            ADD_FAILURE() << "window " << window->metaObject()->className() << " \""
+                          << window->objectName().toStdString() << "\" outlived " << info.test_suite_name() << "."
+                          << info.name();
+        }
+    }
+    QList<QPointer<QWidget>> reported_;  // each stray window once
+};
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -14,5 +37,6 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     testsupport::installSeams();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamReset);
     return RUN_ALL_TESTS();
 }

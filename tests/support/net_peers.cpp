@@ -92,11 +92,11 @@ int listenLoopback(int *port)
 
 }  // namespace
 
-std::string exchange(int port, const std::string &request, bool ipv6, std::chrono::milliseconds bound)
+std::string exchange(int port, const std::string &request, bool ipv6, std::chrono::milliseconds bound, bool *closed)
 {
     const int fd = connectTo(port, ipv6);
     sendAll(fd, request);
-    std::string answer = readToEnd(fd, bound);
+    std::string answer = readToEnd(fd, bound, closed);
     ::close(fd);
     return answer;
 }
@@ -104,6 +104,7 @@ std::string exchange(int port, const std::string &request, bool ipv6, std::chron
 OpenConnection::OpenConnection(int port) : fd_(connectTo(port, false)) {}
 OpenConnection::~OpenConnection() { ::close(fd_); }
 void OpenConnection::send(const std::string &bytes) { sendAll(fd_, bytes); }
+std::string OpenConnection::answer(std::chrono::milliseconds bound) { return readToEnd(fd_, bound); }
 
 bool OpenConnection::closedByPeer(std::chrono::milliseconds bound)
 {
@@ -119,7 +120,8 @@ int unusedPort()
     return port;
 }
 
-FakePeer::FakePeer(std::string reply, bool holdOpen) : reply_(std::move(reply)), holdOpen_(holdOpen)
+FakePeer::FakePeer(std::string reply, bool holdOpen, std::chrono::milliseconds dripEvery)
+    : reply_(std::move(reply)), holdOpen_(holdOpen), dripEvery_(dripEvery)
 {
     listener_ = listenLoopback(&port_);
     if (::pipe(wake_) != 0)
@@ -140,6 +142,19 @@ std::string FakePeer::lastRequest() const
 {
     const std::lock_guard lock(mutex_);
     return lastRequest_;
+}
+
+// One byte at a time until the reply is out, the client is gone or the
+// peer is destroyed.
+void FakePeer::drip(int fd)
+{
+    for (const char byte : reply_) {
+        if (::send(fd, &byte, 1, MSG_NOSIGNAL) != 1)
+            return;
+        pollfd wake{wake_[0], POLLIN, 0};
+        if (::poll(&wake, 1, int(dripEvery_.count())) != 0)
+            return;
+    }
 }
 
 void FakePeer::run()
@@ -170,7 +185,10 @@ void FakePeer::run()
             lastRequest_ = request;
         }
         connections_.fetch_add(1);
-        sendAll(fd, reply_);
+        if (dripEvery_.count() > 0)
+            drip(fd);
+        else
+            sendAll(fd, reply_);
         if (holdOpen_)
             held.push_back(fd);
         else

@@ -11,9 +11,10 @@
 namespace testsupport {
 
 // Connects to 127.0.0.1:port (or ::1), sends request, reads until the peer
-// closes or `bound` passes; returns every byte received.
+// closes or `bound` passes; returns every byte received. `closed`, when
+// given, tells whether the peer closed within the bound.
 std::string exchange(int port, const std::string &request, bool ipv6 = false,
-                     std::chrono::milliseconds bound = std::chrono::seconds(10));
+                     std::chrono::milliseconds bound = std::chrono::seconds(10), bool *closed = nullptr);
 
 // A connected socket that the test holds open; closed by the destructor.
 class OpenConnection {
@@ -23,6 +24,8 @@ public:
     OpenConnection(const OpenConnection &) = delete;
     OpenConnection &operator=(const OpenConnection &) = delete;
     void send(const std::string &bytes);
+    // Every byte received until the peer closes or the bound passes.
+    std::string answer(std::chrono::milliseconds bound = std::chrono::seconds(10));
     // True when the peer has closed (read gives end of file or a reset)
     // within the bound.
     bool closedByPeer(std::chrono::milliseconds bound = std::chrono::seconds(10));
@@ -36,10 +39,12 @@ int unusedPort();
 
 // A fake HTTP server on 127.0.0.1 that, for each connection, reads the
 // request head, records it, then sends `reply` and closes, or, with
-// holdOpen, sends it and keeps the connection open until destroyed.
+// holdOpen, sends it and keeps the connection open until destroyed. With
+// dripEvery it sends the reply one byte at a time, that long apart.
 class FakePeer {
 public:
-    explicit FakePeer(std::string reply, bool holdOpen = false);
+    explicit FakePeer(std::string reply, bool holdOpen = false,
+                      std::chrono::milliseconds dripEvery = std::chrono::milliseconds(0));
     ~FakePeer();
     FakePeer(const FakePeer &) = delete;
     FakePeer &operator=(const FakePeer &) = delete;
@@ -49,8 +54,10 @@ public:
 
 private:
     void run();
+    void drip(int fd);
     std::string reply_;
     bool holdOpen_;
+    std::chrono::milliseconds dripEvery_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     int port_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/module.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -34,6 +35,22 @@ void useReceiver(const std::string &variant)
 {
     chosenFolder() = std::string(VELMORA_RECEIVERS_DIR) + "/" + variant;
     platform::setModuleFolderForTests(chosenFolder());
+}
+
+void resetReceivers()
+{
+    chosenFolder().clear();
+    platform::setModuleFolderForTests({});
+    std::error_code error;
+    for (const auto &folder : std::filesystem::directory_iterator(VELMORA_RECEIVERS_DIR, error)) {
+        const std::string path = (folder.path() / "libQZUSBAPI.so").string();
+        void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!module)
+            continue;
+        if (auto *reset = reinterpret_cast<void (*)()>(dlsym(module, "QZRec_Reset")))
+            reset();
+        dlclose(module);
+    }
 }
 
 std::vector<std::string> Recording::calls()

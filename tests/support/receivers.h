@@ -8,8 +8,13 @@
 namespace testsupport {
 
 // Makes the meter load the receiver of this folder: "recording",
-// "no_init", "no_release", "no_diseqc", or "none" (no library at all).
+// "no_init", "no_release", "no_diseqc", "no_query", or "none" (no library
+// at all).
 void useReceiver(const std::string &variant);
+
+// Every recording build still loaded in the process forgets its calls,
+// readings and hook, and the meter loads from its own folder again.
+void resetReceivers();
 
 // The recording receiver that the meter loaded (the same module).
 struct Recording {

@@ -1,6 +1,14 @@
 #include "seams.h"
 
 #include "platform/application.h"
+#include "platform/save_dialog.h"
+#include "receivers.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -14,12 +22,33 @@ std::vector<int> &sleeps()
     static std::vector<int> value;
     return value;
 }
+std::function<void()> &insideNextBox()
+{
+    static std::function<void()> action;
+    return action;
+}
+// The folder the program started in; tests move into folders of their own.
+const QString &startFolder()
+{
+    static const QString folder = QDir::currentPath();
+    return folder;
+}
 }  // namespace
 
 void installSeams()
 {
-    platform::setMessageHook([](const platform::MessageRecord &record) { boxes().push_back(record); });
+    startFolder();
+    platform::setMessageHook([](const platform::MessageRecord &record) {
+        boxes().push_back(record);
+        if (auto action = std::exchange(insideNextBox(), nullptr))
+            action();
+    });
     platform::setSleepHook([](int ms) { sleeps().push_back(ms); });
+    // A real dialog would wait for a user who never comes.
+    platform::TSaveDialog::setAnswerHook([](const platform::TSaveDialog &dialog) -> std::optional<QString> {
+        ADD_FAILURE() << "save dialog " << dialog.objectName().toStdString() << " opened with no answer set";
+        return std::nullopt;
+    });
 }
 
 QStringList shownTexts()
@@ -37,6 +66,17 @@ void clearSeams()
 {
     boxes().clear();
     sleeps().clear();
+    insideNextBox() = nullptr;
+}
+
+void whileTheNextBoxIsOpen(std::function<void()> action) { insideNextBox() = std::move(action); }
+
+void resetSeams()
+{
+    clearSeams();
+    installSeams();
+    resetReceivers();
+    QDir::setCurrent(startFolder());
 }
 
 }  // namespace testsupport

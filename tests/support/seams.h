@@ -1,10 +1,11 @@
 // The test side of the platform's seams: message boxes and sleeps are
-// recorded and return at once.
+// recorded and return at once; a save dialog nobody answers fails the test.
 #pragma once
 
 #include "platform/messages.h"
 
 #include <QStringList>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -13,7 +14,8 @@ inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << tex
 
 namespace testsupport {
 
-// Installed once by the test main for every test program.
+// Installed by the test main for every test program, and again after every
+// test case (resetSeams).
 void installSeams();
 
 // Texts of the boxes shown since the last clear, in order.
@@ -22,5 +24,16 @@ const std::vector<platform::MessageRecord> &shownBoxes();
 // Waits requested from Sleep since the last clear, in order.
 const std::vector<int> &requestedSleeps();
 void clearSeams();
+
+// Runs the action while the next box is open, as a user acting before
+// closing it (a modal box lets messages run); clearSeams forgets it.
+void whileTheNextBoxIsOpen(std::function<void()> action);
+
+// Everything a test case may have changed in the process, back as it was
+// when the program started: the seams installed afresh with nothing
+// recorded, the receiver builds forgotten (receivers.h), the current
+// directory where the program started. The test main runs it after every
+// test case, so that each program passes as one process too.
+void resetSeams();
 
 }  // namespace testsupport

@@ -158,22 +158,30 @@ TEST_F(Viewer, ConnectFailingOnTheSocketShowsTheMessageAndDoesNotPoll)
 
 TEST_F(Viewer, OddPeersStopPollingSilently)
 {
+    // A whole document, but more than 64 KiB of it, with and without its length.
+    const std::string huge = "Q:5|L:42</wml>" + std::string(1 << 20, ' ');
+    const std::string headOk = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
     const struct {
         const char *what;
         std::string reply;
         bool holdOpen;
         const char *levelAfter;
+        std::chrono::milliseconds dripEvery = 0ms;
     } peers[] = {
-        {"garbage", "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 5\r\n\r\nhello", false, "100"},
-        {"level only", "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 10\r\n\r\nL:42</wml>", false, "42"},
+        {"garbage", headOk + "Content-Length: 5\r\n\r\nhello", false, "100"},
+        {"level only", headOk + "Content-Length: 10\r\n\r\nL:42</wml>", false, "42"},
         {"not HTTP", "<html>hi</html>\r\n\r\n", false, "100"},
         {"never answers", "", true, "100"},
+        // Each byte comes well within the read time-out, the whole answer not.
+        {"drips its answer", headOk + "Content-Length: 14\r\n\r\nQ:5|L:42</wml>", false, "100", 20ms},
+        {"oversized, announced", headOk + "Content-Length: " + std::to_string(huge.size()) + "\r\n\r\n" + huge, false, "100"},
+        {"oversized, to the close", headOk + "\r\n" + huge, false, "100"},
     };
     for (const auto &p : peers) {
         TForm1 form;
         form.LMDHiTimer1->setInterval(3'600'000);
-        form.IdHTTP1.ReadTimeout = 100ms;
-        testsupport::FakePeer peer(p.reply, p.holdOpen);
+        form.IdHTTP1.ReadTimeout = 300ms;
+        testsupport::FakePeer peer(p.reply, p.holdOpen, p.dripEvery);
         redirectTo(peer.port());
         connectToLoopback(form);
         EXPECT_TRUE(form.LMDHiTimer1->Enabled()) << p.what;
@@ -182,6 +190,25 @@ TEST_F(Viewer, OddPeersStopPollingSilently)
         EXPECT_EQ(form.LMDGraphicLabel1->Caption(), QString::fromLatin1(p.levelAfter)) << p.what;
         EXPECT_EQ(form.LMDGraphicLabel2->Caption(), QStringLiteral("100")) << p.what;
     }
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+// A level of 60 000 zeros and a digit (the answer still under 64 KiB) is a
+// number: it is shown, and the next poll comes.
+TEST_F(Viewer, AnOverlongFigureIsShownAndPollingGoesOn)
+{
+    const std::string digits = std::string(60'000, '0') + '7';
+    const std::string body = "Q:5|L:" + digits + "</wml>";
+    testsupport::FakePeer peer("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\n\r\n" + body);
+    redirectTo(peer.port());
+    connectToLoopback();
+    form_.LMDHiTimer1->fire();
+    EXPECT_TRUE(polling());
+    EXPECT_EQ(level(), QString::fromStdString(digits));
+    EXPECT_EQ(form_.LMDGraphicLabel1->Left(), 71);
+    EXPECT_EQ(quality(), QStringLiteral("5"));
+    EXPECT_FALSE(form_.LMDGraphicLabel1->grab().isNull());
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
