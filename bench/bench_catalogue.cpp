@@ -3,8 +3,6 @@
 // the main window does at creation, and for its values, as a satellite
 // choice does.
 #include "meter/catalogue.h"
-#include "meter/rules/catalogue_file.h"
-#include "platform/whole_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,16 +33,12 @@ int main()
         names += zorv::ReadSatelliteName(folder + name).size();
         values += zorv::readTransponderValues(folder + name).values.size();
     }
-    const auto lines = Clock::now();
-    for (const auto &entry : fs::directory_iterator(dir))
-        values += rules::transponderValues(rules::catalogueLines(platform::readWholeFile(entry.path()).bytes)).size();
     const auto end = Clock::now();
     fs::remove_all(dir);
 
     const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    std::printf("1000 files of 100 lines, listed, name and values read:     %.1f ms (goal < 100 ms)\n",
-                ms(lines - start));
-    std::printf("the same through the line vector:                          %.1f ms\n", ms(end - lines));
+    std::printf("1000 files of 100 lines, listed, name and values read: %.1f ms (goal < 100 ms)\n",
+                ms(end - start));
     std::printf("(checksum %zu %zu)\n", names, values);
     return 0;
 }

@@ -28,9 +28,6 @@ QLabel *makeValueLabel(QWidget *parent, const char *name, const QString &caption
 TForm2::TForm2() : TForm("Form2", QStringLiteral("Сканирование транспондеров"), Border::FixedSingle, QSize(560, 420))
 {
     ListBox1 = makeListBox(this, "ListBox1", {8, 8, 544, 272});
-    // Items of one height, as in a list box: the list then lays out from
-    // one item's size instead of measuring every line at each change.
-    ListBox1->setUniformItemSizes(true);
     Panel1 = makePanel(this, "Panel1", {8, 288, 544, 3});
     Label2 = makeLabel(this, "Label2", QStringLiteral("Спутник"), {8, 298});
     Label6 = makeValueLabel(this, "Label6", QStringLiteral("none"), {120, 298, 430, 16});

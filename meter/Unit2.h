@@ -6,12 +6,12 @@
 
 #include "captions.h"
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/save_dialog.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QToolButton>
 
 class TForm2 : public platform::TForm {
@@ -19,7 +19,7 @@ class TForm2 : public platform::TForm {
 public:
     TForm2();
 
-    QListWidget *ListBox1;
+    platform::TListBox *ListBox1;
     QFrame *Panel1;
     QLabel *Label2;
     QLabel *Label6;

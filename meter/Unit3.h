@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/save_dialog.h"
 #include "platform/text_radio_button.h"
 #include "receiver.h"
@@ -11,7 +12,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -53,7 +53,7 @@ public:
     QLabel *Label11;
     QFrame *Panel3;
     QLabel *Label12;
-    QListWidget *ListBox1;
+    platform::TListBox *ListBox1;
     QToolButton *SpeedButton2;
     QToolButton *SpeedButton3;
     QToolButton *SpeedButton1;

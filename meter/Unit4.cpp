@@ -6,6 +6,8 @@
 #include "platform/guard.h"
 #include "zorv_state.h"
 
+#include <initializer_list>
+
 using namespace platform;
 
 TForm4 *Form4 = nullptr;
@@ -31,6 +33,26 @@ TBarSeries *makeSeries(TChart *chart, const char *name)
 }
 
 QString utf8(const std::string &text) { return QString::fromStdString(text); }
+
+// The charts' repaints held for a scope, then one repaint each.
+class RepaintsHeld {
+public:
+    explicit RepaintsHeld(std::initializer_list<TChart *> charts) : charts_(charts)
+    {
+        for (TChart *chart : charts_)
+            chart->setAutoRepaint(false);
+    }
+    ~RepaintsHeld()
+    {
+        for (TChart *chart : charts_)
+            chart->setAutoRepaint(true);
+    }
+    RepaintsHeld(const RepaintsHeld &) = delete;
+    RepaintsHeld &operator=(const RepaintsHeld &) = delete;
+
+private:
+    std::vector<TChart *> charts_;
+};
 
 }  // namespace
 
@@ -82,6 +104,9 @@ void TForm4::addCaughtBars(const std::vector<CaughtTransponder> &caught)
 {
     TBarSeries *series[rules::ChartCount] = {Series1, BarSeries1, BarSeries2};
     const int perChart = rules::barsPerChart(static_cast<int>(caught.size()));
+    // A repaint draws every bar so far: the charts repaint once, after the
+    // last bar, not once per bar.
+    const RepaintsHeld held({Chart1, Chart2, Chart3});
     for (int i = 1; i <= static_cast<int>(caught.size()); ++i) {
         ProcessMessages();
         const CaughtTransponder &bar = caught[static_cast<std::size_t>(i - 1)];

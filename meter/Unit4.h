@@ -34,8 +34,8 @@ public:
 
     // A scan's start: the older bars go and the titles name the satellite.
     void startScanCharts(const QString &satellite);
-    // The caught transponders as bars, spread over the charts; pending
-    // messages run before each bar, so the window repaints as they come.
+    // The caught transponders as bars, spread over the charts. Pending
+    // messages run before each bar; the charts repaint once, after the last.
     void addCaughtBars(const std::vector<CaughtTransponder> &caught);
     // A scan's last step: the first series is titled after the satellite.
     void titleScanSeries(const QString &satellite);

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/list_box.h"
 
-#include <QListWidget>
 
 class TForm6 : public platform::TForm {
     Q_OBJECT
 public:
     TForm6();
 
-    QListWidget *ListBox1;
+    platform::TListBox *ListBox1;
 };
 
 // Created hidden by the program block, lives until the program ends.

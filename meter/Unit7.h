@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/form.h"
+#include "platform/list_box.h"
 #include "platform/save_dialog.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QToolButton>
 
 class TForm7 : public platform::TForm {
@@ -14,7 +14,7 @@ public:
     TForm7();
 
     QLabel *Label1;
-    QListWidget *ListBox1;
+    platform::TListBox *ListBox1;
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton2;
     platform::TSaveDialog *SaveDialog1;

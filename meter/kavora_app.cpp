@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "zorv.h"
 
+#include <QGuiApplication>
 #include <utility>
 
 namespace kavora {
@@ -16,6 +17,7 @@ namespace kavora {
 void createWindows()
 {
     platform::setApplicationTitle(QStringLiteral("Velmora Skylance"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavora"));
     Form1 = new TForm1;
     Form2 = new TForm2;
     Form3 = new TForm3;

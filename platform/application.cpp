@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <chrono>
 #include <thread>
 
@@ -28,7 +27,10 @@ QElapsedTimer sinceWindowSystem;
 void setApplicationTitle(const QString &value)
 {
     title() = value;
-    QGuiApplication::setApplicationDisplayName(value);
+    // The name the desktop knows the program by: the window class that a
+    // taskbar groups the windows under. Not Qt's display name, which would
+    // be appended to every window title.
+    QCoreApplication::setApplicationName(value);
 }
 
 QString applicationTitle() { return title(); }

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+// The caption of every message box and the program's name for the desktop
+// (its window class); window titles show their own caption alone.
 void setApplicationTitle(const QString &title);
 QString applicationTitle();
 

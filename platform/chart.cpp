@@ -1,5 +1,6 @@
 #include "chart.h"
 
+#include "faces.h"
 #include "text_file.h"
 
 #include <QBuffer>
@@ -17,11 +18,11 @@ constexpr int Margin = 4;
 constexpr int TickLength = 3;
 constexpr int MarkGap = 4;
 
-// A family the system lacks (Arial on Debian) falls back through
-// fontconfig to a sans face of the same pixel height.
+// Without Liberation Sans, fontconfig picks a sans face of the same pixel
+// height.
 QFont face(int pixelHeight, bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(SansFace);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
@@ -61,13 +62,15 @@ TBarSeries::TBarSeries(TChart *chart, const char *name) : QObject(chart), chart_
 void TBarSeries::AddXY(double x, double y, const QString &label, const QColor &colour)
 {
     points_.append({x, y, label, colour});
-    chart_->update();
+    if (chart_->AutoRepaint())
+        chart_->update();
 }
 
 void TBarSeries::Clear()
 {
     points_.clear();
-    chart_->update();
+    if (chart_->AutoRepaint())
+        chart_->update();
 }
 
 TChart::TChart(QWidget *parent, const char *name, QRect place) : QWidget(parent)
@@ -102,6 +105,15 @@ TBarSeries *TChart::AddBarSeries(const char *name)
     series_.append(series);
     update();
     return series;
+}
+
+void TChart::setAutoRepaint(bool autoRepaint)
+{
+    if (autoRepaint == autoRepaint_)
+        return;
+    autoRepaint_ = autoRepaint;
+    if (autoRepaint_)
+        update();
 }
 
 void TChart::paintEvent(QPaintEvent *)

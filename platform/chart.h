@@ -65,6 +65,12 @@ public:
     // A new, empty bar series owned by the chart.
     TBarSeries *AddBarSeries(const char *name);
 
+    // Off: points added or removed wait for the next repaint instead of
+    // asking for one, so many points cost one repaint; back on, the chart
+    // repaints once. Each repaint draws every point.
+    bool AutoRepaint() const { return autoRepaint_; }
+    void setAutoRepaint(bool autoRepaint);
+
     // Draws the chart at its current size into a new picture, as it shows
     // on screen, and writes it as a Windows BMP file, created or replaced;
     // a file that cannot be created raises EInOutError.
@@ -92,6 +98,7 @@ private:
     double leftMinimum_ = 0;
     double leftMaximum_ = 100;
     QList<TBarSeries *> series_;
+    bool autoRepaint_ = true;
     // Where a pan began: the pointer's height and the range shown then.
     std::optional<double> panFromY_;
     double panMinimum_ = 0;

@@ -61,12 +61,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPo
     return label;
 }
 
-QListWidget *makeListBox(QWidget *parent, const char *name, QRect where)
-{
-    auto *list = place(new QListWidget(parent), name, where);
-    list->setSortingEnabled(false);
-    return list;
-}
+TListBox *makeListBox(QWidget *parent, const char *name, QRect where) { return new TListBox(parent, name, where); }
 
 QFrame *makePanel(QWidget *parent, const char *name, QRect where)
 {
@@ -77,14 +72,7 @@ QFrame *makePanel(QWidget *parent, const char *name, QRect where)
     return panel;
 }
 
-QStringList linesOf(const QListWidget *list)
-{
-    QStringList lines;
-    lines.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
+QStringList linesOf(const TListBox *list) { return list->lines(); }
 
 void setFocusOrder(std::initializer_list<QWidget *> controls)
 {

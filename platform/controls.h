@@ -1,13 +1,14 @@
-// Standard controls placed Delphi-style, at a fixed place of their window,
-// each named as the window's description names it (its Qt objectName).
+// Standard controls, each at a fixed place of its window and carrying the
+// name that the window's code and the tests know it by (its Qt objectName).
 #pragma once
+
+#include "list_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QStringList>
 #include <QToolButton>
@@ -23,12 +24,12 @@ QComboBox *makePickList(QWidget *parent, const char *name, QRect place, const QS
 QCheckBox *makeCheckBox(QWidget *parent, const char *name, const QString &caption, QRect place);
 QRadioButton *makeRadioButton(QWidget *parent, const char *name, const QString &caption, QRect place);
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPoint place);
-QListWidget *makeListBox(QWidget *parent, const char *name, QRect place);
+TListBox *makeListBox(QWidget *parent, const char *name, QRect place);
 // A panel: a thin bevelled bar used as a separator.
 QFrame *makePanel(QWidget *parent, const char *name, QRect place);
 
 // The lines of a list box, in list order: what a report saves.
-QStringList linesOf(const QListWidget *list);
+QStringList linesOf(const TListBox *list);
 
 // The order in which Tab moves the keyboard focus through the controls.
 void setFocusOrder(std::initializer_list<QWidget *> controls);

@@ -33,7 +33,7 @@ class ESocketError : public PlatformError {
 };
 
 // The text of an input/output error for a system error number, in the
-// wording the meter's users know ("File not found", "File access denied").
+// platform's short wording ("File not found", "File access denied").
 QString inOutErrorText(int errnoValue);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "graphic_label.h"
 
+#include "faces.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -219,7 +221,7 @@ namespace platform {
 TLMDGraphicLabel *makeLevelFigure(QWidget *parent, const char *name, QRect place)
 {
     auto *figure = new TLMDGraphicLabel(parent, name, place);
-    figure->setFace(QStringLiteral("Impact"), 320);
+    figure->setFace(FigureFace, 320);
     figure->setFontColor(QColor(0, 0, 128));
     figure->setRaised(true);
     figure->setCaption(QStringLiteral("100"));
@@ -229,7 +231,7 @@ TLMDGraphicLabel *makeLevelFigure(QWidget *parent, const char *name, QRect place
 TLMDGraphicLabel *makeFigureHeading(QWidget *parent, const char *name, const QString &caption, QRect place)
 {
     auto *heading = new TLMDGraphicLabel(parent, name, place);
-    heading->setFace(QStringLiteral("Arial"), 32);
+    heading->setFace(SansFace, 32);
     heading->setFontColor(Qt::blue);
     heading->setRaised(true);
     heading->setGradientFill(Qt::red, Qt::yellow);

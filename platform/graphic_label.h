@@ -24,8 +24,8 @@ public:
     void setLeft(int left) { move(left, y()); }
 
     // Font family and character height in pixels. A family the system lacks
-    // (Impact, Arial on Debian) falls back to DejaVu Sans Condensed Bold of
-    // the same height.
+    // (Impact on Debian) falls back to DejaVu Sans Condensed Bold of the
+    // same height.
     void setFace(const QString &family, int pixelHeight);
     // Raised three-dimensional lettering: a light edge up-left and a dark
     // edge down-right, both shades of the font colour.
@@ -68,8 +68,8 @@ private:
 // "100" until the first reading.
 TLMDGraphicLabel *makeLevelFigure(QWidget *parent, const char *name, QRect place);
 
-// A raised blue heading with a red-to-yellow fill (Arial, 32 px), as under
-// the level figures.
+// A raised blue heading with a red-to-yellow fill (Liberation Sans, 32 px),
+// as under the level figures.
 TLMDGraphicLabel *makeFigureHeading(QWidget *parent, const char *name, const QString &caption, QRect place);
 
 }  // namespace platform

@@ -18,7 +18,7 @@ public:
     // Added to a chosen name that has no extension (no dot in its last
     // part); empty: the name is used as typed.
     QString DefaultExt;
-    // Delphi-style filter "shown text|mask|shown text|mask...".
+    // Pairs of shown text and mask: "shown text|mask|shown text|mask...".
     QString Filter;
     // The full path of the last name chosen.
     QString FileName;

@@ -17,12 +17,6 @@ TShape::TShape(QWidget *parent, const char *name, const QColor &brush, QRect pla
     }
 }
 
-void TShape::setBrushColor(const QColor &color)
-{
-    brush_ = color;
-    update();
-}
-
 bool TShape::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent() && event->type() == QEvent::Resize)

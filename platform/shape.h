@@ -14,7 +14,6 @@ public:
     TShape(QWidget *parent, const char *name, const QColor &brush, QRect place = {});
 
     QColor BrushColor() const { return brush_; }
-    void setBrushColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

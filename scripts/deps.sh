@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libcurl4-openssl-dev libasound2-dev
   libgtest-dev libgmock-dev
-  fonts-dejavu-core fonts-dejavu-extra fontconfig
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig
+  xvfb xauth
   util-linux iproute2
   xvfb xauth
 )

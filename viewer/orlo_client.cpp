@@ -10,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     platform::setApplicationTitle(QStringLiteral("Orlo Client"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orlo_client"));
     Form1 = new TForm1;
     Form1->setMainForm(true);
     Form1->show();

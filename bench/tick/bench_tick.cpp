@@ -3,11 +3,11 @@
 // apart and taken off; then the CPU share of the whole program while the
 // real 800 ms timer monitors for a while (60 s unless told otherwise).
 // Runs against the stand-in receiver, locked on a transponder of its sky.
+#include "bench/window_bench.h"
 #include "meter/Unit5.h"
 #include "meter/kavora_app.h"
 #include "meter/zorv.h"
 #include "meter/zorv_state.h"
-#include "platform/messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,13 +40,10 @@ double cpuSeconds()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::defaultToOffscreen();
     QApplication app(argc, argv);
     const int monitorSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
-    platform::setMessageHook([](const platform::MessageRecord &record) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(record.text));
-    });
+    bench::printMessages();
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
 

@@ -4,8 +4,7 @@ namespace rules {
 
 namespace {
 
-// The name search and the section walk see one line at a time, so the
-// vector and the byte forms share them.
+// The name search and the section walk see one line at a time.
 class NameSearch {
 public:
     void feed(std::string_view line)
@@ -48,34 +47,11 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 }  // namespace
 
-std::vector<std::string> catalogueLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    forEachCatalogueLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
-std::string satelliteName(const std::vector<std::string> &lines)
-{
-    NameSearch search;
-    for (const std::string &line : lines)
-        search.feed(line);
-    return search.take();
-}
-
 std::string satelliteNameOfFile(std::string_view bytes)
 {
     NameSearch search;
     forEachCatalogueLine(bytes, [&](std::string_view line) { search.feed(line); });
     return search.take();
-}
-
-std::vector<std::string> transponderValues(const std::vector<std::string> &lines)
-{
-    SectionWalk walk;
-    for (const std::string &line : lines)
-        walk.feed(line);
-    return walk.take();
 }
 
 std::vector<std::string> transponderValuesOfFile(std::string_view bytes)

@@ -38,21 +38,12 @@ void forEachCatalogueLine(std::string_view bytes, OnLine &&onLine)
     }
 }
 
-// Splits file bytes into lines by the rules of forEachCatalogueLine.
-std::vector<std::string> catalogueLines(std::string_view bytes);
-
 // The satellite name: the text after the first "2=" of the last line holding
 // "2=" before the first line holding "DVB"; empty when there is none.
-std::string satelliteName(const std::vector<std::string> &lines);
-
-// The same, read straight from the file bytes without keeping the lines.
 std::string satelliteNameOfFile(std::string_view bytes);
 
 // The transponder values of the file, in file order (see the section rules:
 // "DVB" opens, "[UPDATE]" closes, "0=" at the start of a line excludes it).
-std::vector<std::string> transponderValues(const std::vector<std::string> &lines);
-
-// The same, read straight from the file bytes without keeping the lines.
 std::vector<std::string> transponderValuesOfFile(std::string_view bytes);
 
 // Whether a directory entry name matches the catalogue mask "*.ini*",

@@ -5,7 +5,6 @@
 #include "meter_fixture.h"
 #include "platform/controls.h"
 
-#include <QListWidget>
 #include <QMetaObject>
 #include <utility>
 
@@ -27,7 +26,7 @@ protected:
         Form1->Edit2->setText(QString::fromLatin1(symbolRate));
     }
 
-    static QStringList linesOf(const QListWidget *list) { return platform::linesOf(list); }
+    static QStringList linesOf(const platform::TListBox *list) { return platform::linesOf(list); }
 
     // The button that the next tuning clicks, once, as a user would while
     // the receiver is being tuned: the click waits in the queue.

@@ -3,7 +3,6 @@
 #include "platform/save_dialog.h"
 
 #include <QFile>
-#include <QListWidget>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -53,13 +52,7 @@ std::vector<Try> grid(std::initializer_list<int> frequencies, const std::vector<
     return tries;
 }
 
-QStringList itemsOf(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
+QStringList itemsOf(const platform::TListBox *list) { return list->lines(); }
 
 QStringList itemsOf(const QComboBox *list)
 {

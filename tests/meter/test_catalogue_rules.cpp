@@ -33,14 +33,17 @@ std::string readPath(const std::filesystem::path &path)
 
 std::string readFile(const std::string &name) { return readPath(std::string(CATALOGUE_TEST_DATA) + "/" + name); }
 
-// Both readings of a file, from its lines and straight from its bytes,
-// must agree; every check goes through both.
+// The lines forEachCatalogueLine hands over, kept.
+Lines catalogueLines(std::string_view bytes)
+{
+    Lines lines;
+    forEachCatalogueLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 void expectCatalogue(const std::string &bytes, const std::string &name, const Lines &values)
 {
-    const Lines lines = catalogueLines(bytes);
-    EXPECT_EQ(satelliteName(lines), name);
     EXPECT_EQ(satelliteNameOfFile(bytes), name);
-    EXPECT_EQ(transponderValues(lines), values);
     EXPECT_EQ(transponderValuesOfFile(bytes), values);
 }
 
@@ -156,10 +159,8 @@ TEST(CatalogueFile, SatelliteNameRules)
         {{"1=0192"}, ""},
         {{}, ""},
     };
-    for (const auto &[lines, name] : cases) {
-        EXPECT_EQ(satelliteName(lines), name) << testing::PrintToString(lines);
+    for (const auto &[lines, name] : cases)
         EXPECT_EQ(satelliteNameOfFile(joinCrLf(lines)), name) << testing::PrintToString(lines);
-    }
 }
 
 TEST(CatalogueFile, TransponderSectionRules)
@@ -177,10 +178,8 @@ TEST(CatalogueFile, TransponderSectionRules)
         {{"[DVB]", "1=a", "[UPDATE]=x"}, {"a"}},
         {{}, {}},
     };
-    for (const auto &[lines, values] : cases) {
-        EXPECT_EQ(transponderValues(lines), values) << testing::PrintToString(lines);
+    for (const auto &[lines, values] : cases)
         EXPECT_EQ(transponderValuesOfFile(joinCrLf(lines)), values) << testing::PrintToString(lines);
-    }
 }
 
 TEST(CatalogueFile, EndOfFileByteAndNulBytesInValues)

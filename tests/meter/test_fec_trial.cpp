@@ -212,7 +212,7 @@ TEST_F(FecTrialTest, TheListWindowKeepsItsListAtTheDesignedSize)
     Form6->show();
     Form6->resize(designed + QSize(200, 100));
     EXPECT_EQ(Form6->ListBox1->size(), designed);
-    EXPECT_FALSE(Form6->ListBox1->isSortingEnabled());
+    EXPECT_EQ(Form6->ListBox1->count(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "meter/Unit5.h"
 #include "meter/zorv_state.h"
 
+#include <QFontInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -63,6 +64,16 @@ TEST_F(LevelWindow, LayoutAsDesigned)
     }
     EXPECT_EQ(form->LMDGraphicLabel1->font().pixelSize(), 320);
     EXPECT_EQ(form->LMDGraphicLabel3->font().pixelSize(), 32);
+    // The captions in Arial's metric twin; Impact, where missing, gives way
+    // to a heavy narrow face.
+    for (const TLMDGraphicLabel *caption : {form->LMDGraphicLabel3, form->LMDGraphicLabel4})
+        EXPECT_EQ(QFontInfo(caption->font()).family(), QStringLiteral("Liberation Sans"));
+    for (const TLMDGraphicLabel *figure : {form->LMDGraphicLabel1, form->LMDGraphicLabel2}) {
+        const QFontInfo face(figure->font());
+        EXPECT_TRUE(face.family() == QStringLiteral("Impact") ||
+                    (face.family() == QStringLiteral("DejaVu Sans") && face.bold()))
+            << face.family().toStdString();
+    }
 }
 
 TEST_F(LevelWindow, TheUsersCloseHidesItAndTellsTheTick)

@@ -1,5 +1,8 @@
 #include "meter_fixture.h"
+#include "platform/application.h"
 #include "tests/support/small_disk.h"
+
+#include <QGuiApplication>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +52,21 @@ TEST_F(MeterTest, StartsWithSevenWindowsAndInitialisesTheReceiver)
     EXPECT_EQ(calls(), std::vector<std::string>{"QZ_InitDevCtl"});
     EXPECT_TRUE(shownTexts().isEmpty());
     EXPECT_TRUE(Form1->receiver().loaded());
+}
+
+// Title bars show each caption alone: no application display name is set,
+// which Qt would append to every title (with none set it stands for the
+// application name and follows it). The title captions the message boxes
+// and names the program for the desktop.
+TEST_F(MeterTest, TitleBarsShowTheCaptionAloneAndTheDesktopKnowsTheProgram)
+{
+    start();
+    EXPECT_EQ(platform::applicationTitle(), QStringLiteral("Velmora Skylance"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Velmora Skylance"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("kavora"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora Skylance"));
 }
 
 TEST_F(MeterTest, MainWindowControlsHaveTheirDesignSettings)

@@ -59,13 +59,7 @@ protected:
         onCall() = nullptr;
     }
 
-    static QStringList listed()
-    {
-        QStringList lines;
-        for (int i = 0; i < Form2->ListBox1->count(); ++i)
-            lines << Form2->ListBox1->item(i)->text();
-        return lines;
-    }
+    static QStringList listed() { return Form2->ListBox1->lines(); }
 
     static QStringList labels(const platform::TBarSeries *series)
     {
@@ -280,6 +274,34 @@ TEST_F(ScanTest, TheCaughtTranspondersStopAtAThousand)
     EXPECT_EQ(Form4->BarSeries2->Points().last().label, QStringLiteral("10999"));
 }
 
+// Each repaint of a chart draws all its bars: with the chart window shown,
+// a chart repaints for the new titles at the start and once for all the
+// bars at the end, not once per bar.
+TEST_F(ScanTest, WithTheChartWindowShownTheChartsRepaintOnceForAllTheBars)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000; ++i)
+        lines.push_back(std::to_string(10000 + i) + ",V,27500");
+    satellite("a.ini", "Sat 1", lines);
+    startAndPick("Sat 1");
+    Form4->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4));
+    testsupport::settle();
+
+    testsupport::PaintCounter counters[] = {testsupport::PaintCounter(Form4->Chart1),
+                                            testsupport::PaintCounter(Form4->Chart2),
+                                            testsupport::PaintCounter(Form4->Chart3)};
+    Recording::pushReading(50, 50);
+    click(Form1->SpeedButton3);
+    testsupport::settle();
+
+    EXPECT_EQ(Form4->Series1->Count() + Form4->BarSeries1->Count() + Form4->BarSeries2->Count(), 1000);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(counters[i].paints, 1) << "chart " << i + 1;
+        EXPECT_LE(counters[i].paints, 2) << "chart " << i + 1;
+    }
+}
+
 TEST_F(ScanTest, ChartLabelsAreTheFrequencyAsTheLibraryLeftIt)
 {
     satellite("a.ini", "Sat 1", {"012000,V,27500"});
@@ -444,7 +466,7 @@ TEST_F(ScanTest, TurnsRereadTheListByIndexAfterARefill)
     EXPECT_EQ(tuned(), (Calls{"27500 11000 0 9750", "22000 12100 1 10600"}));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("'' is not a valid integer value")});
     EXPECT_EQ(Form2->Label6->text(), QStringLiteral("Sat A"));
-    EXPECT_EQ(Form2->ListBox1->item(1)->text().left(27), QStringLiteral("Транспондер: 12100,H,22000 "));
+    EXPECT_EQ(Form2->ListBox1->line(1).left(27), QStringLiteral("Транспондер: 12100,H,22000 "));
 }
 
 }  // namespace

@@ -271,6 +271,31 @@ TEST_F(SignalLogTest, WithoutTheLibraryEveryTickComplainsThenLogsZero)
     }
 }
 
+// However long the log, a tick with its window shown repaints none of the
+// lines in view: the new line lands below them.
+TEST_F(SignalLogTest, ATickWithTheWindowShownRepaintsNoLineInView)
+{
+    startWith();
+    channel("11766", "27500");
+    // Ticks are run by hand; a slow run would meet a real one as well.
+    Form1->LMDHiTimer2->setInterval(3'600'000);
+    click(Form1->SpeedButton6);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form7));
+    QStringList earlier;
+    for (int i = 0; i < 20000; ++i)
+        earlier << QStringLiteral("14.12.2026 11:20:18 Уровень сигнала %1 Качество сигнала 45").arg(i % 100);
+    Form7->ListBox1->addItems(earlier);
+    testsupport::settle();
+
+    testsupport::PaintCounter counter(Form7->ListBox1->viewport());
+    for (int tick = 0; tick < 5; ++tick) {
+        Form1->LMDHiTimer2->fire();
+        testsupport::settle();
+    }
+    EXPECT_EQ(Form7->ListBox1->count(), 3 + 20000 + 5);
+    EXPECT_EQ(counter.paints, 0);
+}
+
 TEST_F(SignalLogTest, TheLogWindowIsAsDesigned)
 {
     startWith();
@@ -282,7 +307,7 @@ TEST_F(SignalLogTest, TheLogWindowIsAsDesigned)
     EXPECT_FALSE(Form7->SpeedButton2->isEnabled());
     EXPECT_TRUE(Form7->SaveDialog1->DefaultExt.isEmpty());
     EXPECT_TRUE(Form7->SaveDialog1->Filter.isEmpty());
-    EXPECT_FALSE(Form7->ListBox1->isSortingEnabled());
+    EXPECT_EQ(Form7->ListBox1->count(), 0);
     EXPECT_FALSE(Form7->windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 

@@ -1,12 +1,29 @@
 #include "gui.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QTest>
 #include <stdexcept>
 
 namespace testsupport {
 
 void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+bool PaintCounter::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        ++paints;
+        painted += static_cast<QPaintEvent *>(event)->region();
+    }
+    return false;
+}
 
 void pick(QComboBox *list, int index)
 {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QRegion>
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,21 @@ void click(QAbstractButton *button);
 // A user's pick of one item: opens the list's popup and clicks the item.
 void pick(QComboBox *list, int index);
 void pick(QComboBox *list, const QString &itemText);
+
+// Runs what is queued for the main thread, layouts and repaints included.
+void settle();
+
+// Counts the paint events a widget gets, and the region they cover, for as
+// long as the counter lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 // The first count controls that Tab stops at, from the first one on, in
 // the order of the focus chain.

@@ -5,6 +5,7 @@
 #include "viewer/Unit1.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST_F(Viewer, WindowAsDesigned)
     EXPECT_EQ(fresh.LMDGraphicLabel2->Left(), 517);
     EXPECT_EQ(fresh.LMDGraphicLabel3->Caption(), QStringLiteral("СИГНАЛ (L)"));
     EXPECT_EQ(fresh.LMDGraphicLabel4->Caption(), QStringLiteral("КАЧЕСТВО (Q)"));
+    EXPECT_EQ(QFontInfo(fresh.LMDGraphicLabel3->font()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(fresh.LMDGraphicLabel4->font()).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(fresh.SpeedButton1->text(), QStringLiteral("Подключиться"));
     EXPECT_EQ(fresh.SpeedButton2->text(), QStringLiteral("Разорвать"));
     EXPECT_EQ(fresh.Label1->text(), QStringLiteral("IP address"));
