@@ -11,7 +11,6 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig
   xvfb xauth
   util-linux iproute2
-  xvfb xauth
 )
 
 missing=()
