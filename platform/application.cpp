@@ -49,10 +49,14 @@ void ProcessMessages()
 
 PacedMessages::PacedMessages() { ++pacedLevels; }
 
+// One full pass at the end, so input that came during the loop is handled
+// while the loop's state still holds (a click on a button it disabled is
+// dropped, not taken once the button is enabled again).
 PacedMessages::~PacedMessages()
 {
     if (--pacedLevels == 0)
         sinceWindowSystem.invalidate();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void Sleep(int milliseconds)

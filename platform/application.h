@@ -20,7 +20,8 @@ void ProcessMessages();
 // painting) at most every 16 ms, about one display frame. For a loop that
 // lets pending messages run many thousand times a second: a full pass costs
 // a system call and a repaint of what changed, far more than the loop's own
-// work, and no one sees a change faster than the screen shows it.
+// work, and no one sees a change faster than the screen shows it. Its end
+// makes one full pass.
 class PacedMessages {
 public:
     PacedMessages();

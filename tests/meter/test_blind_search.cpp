@@ -3,6 +3,7 @@
 #include "platform/save_dialog.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -471,6 +472,30 @@ TEST_F(BlindTest, TheCurrentValueKeepsUpWhileATryTakesLong)
     EXPECT_EQ(shownDuringSecond, QStringLiteral("10800--1000--V"));
     EXPECT_TRUE(caughtUpDuringThird);
     EXPECT_EQ(Form3->Label11->text(), QStringLiteral("10800--1002--V"));
+}
+
+TEST_F(BlindTest, AClickOnTheDisabledStartButtonDuringTheLastTryStartsNothing)
+{
+    enter();
+    frequencies("10800", "10800");
+    click(Form3->LMDTextRadioButton1);
+    range("1000", "1001", "1");
+    int tunes = 0;
+    // Input from the window system, not a queued call: handled at a full
+    // pass of the message loop only.
+    duringTune() = [&] {
+        if (++tunes != 2)
+            return;
+        const QPointF centre = QRectF(Form3->SpeedButton1->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(Form3->SpeedButton1, new QMouseEvent(type, centre, Form3->SpeedButton1->mapToGlobal(centre),
+                                                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+    Recording::setCallHook(runDuringTune);
+    search();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls(), initThen({{1000, 10800, 0, 9750}, {1001, 10800, 0, 9750}}));
+    expectEndStepsRan();
 }
 
 TEST_F(BlindTest, AStopWhileIdleStopsOnlyTheNextSearchAtItsFirstTest)
