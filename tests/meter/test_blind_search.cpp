@@ -133,6 +133,13 @@ public:
         Form3->Edit4->setText(QString::fromLatin1(last));
         pick(Form3->ComboBox2, QString::fromLatin1(step));
     }
+    // The rates first..last by 1 at 10800 MHz, vertical only.
+    void ratesAtOneFrequency(const char *first, const char *last)
+    {
+        frequencies("10800", "10800");
+        click(Form3->LMDTextRadioButton1);
+        range(first, last, "1");
+    }
     void search() { click(Form3->SpeedButton1); }
 
 protected:
@@ -451,9 +458,7 @@ TEST_F(BlindTest, OnlyTriesWithASignalAreListedAndEverySearchAppends)
 TEST_F(BlindTest, TheCurrentValueKeepsUpWhileATryTakesLong)
 {
     enter();
-    frequencies("10800", "10800");
-    click(Form3->LMDTextRadioButton1);
-    range("1000", "1002", "1");
+    ratesAtOneFrequency("1000", "1002");
     int tunes = 0;
     QString shownDuringSecond;
     bool caughtUpDuringThird = false;
@@ -477,9 +482,7 @@ TEST_F(BlindTest, TheCurrentValueKeepsUpWhileATryTakesLong)
 TEST_F(BlindTest, AClickOnTheDisabledStartButtonDuringTheLastTryStartsNothing)
 {
     enter();
-    frequencies("10800", "10800");
-    click(Form3->LMDTextRadioButton1);
-    range("1000", "1001", "1");
+    ratesAtOneFrequency("1000", "1001");
     int tunes = 0;
     // Input from the window system, not a queued call: handled at a full
     // pass of the message loop only.
