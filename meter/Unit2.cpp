@@ -3,6 +3,7 @@
 #include "Unit4.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
+#include "platform/strtoint.h"
 #include "platform/text_file.h"
 
 using namespace platform;
@@ -10,6 +11,8 @@ using namespace platform;
 TForm2 *Form2 = nullptr;
 
 namespace {
+
+const QString CancelCaption = QStringLiteral("Отмена");
 
 // A label whose caption the scan rewrites: wide enough for what it shows.
 QLabel *makeValueLabel(QWidget *parent, const char *name, const QString &caption, QRect place)
@@ -38,7 +41,7 @@ TForm2::TForm2() : TForm("Form2", QStringLiteral("Сканирование тр�
     Label1 = makeLabel(this, "Label1", QStringLiteral("Комментарий"), {8, 358});
     Edit1 = makeEdit(this, "Edit1", {120, 354, 432, 24});
     SpeedButton3 = makeSpeedButton(this, "SpeedButton3", QStringLiteral("График"), {8, 386, 110, 28});
-    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Отмена"), {324, 386, 110, 28});
+    SpeedButton2 = makeSpeedButton(this, "SpeedButton2", CancelCaption, {324, 386, 110, 28});
     SpeedButton1 = makeSpeedButton(this, "SpeedButton1", QStringLiteral("Сохранить"), {442, 386, 110, 28});
     SaveDialog1 = new TSaveDialog(this, "SaveDialog1");
     SaveDialog1->DefaultExt = QStringLiteral("txt");
@@ -69,3 +72,26 @@ void TForm2::SpeedButton2Click()
 }
 
 void TForm2::SpeedButton3Click() { Form4->show(); }
+
+void TForm2::startScan(const QString &satellite, int transponders)
+{
+    Label6->setText(satellite);
+    Label7->setText(IntToStr(transponders));
+    SpeedButton1->setEnabled(false);
+    show();
+    ListBox1->clear();
+}
+
+void TForm2::showTurn(int number) { Label8->setText(IntToStr(number)); }
+
+void TForm2::addResultLine(const QString &line) { ListBox1->addItem(line); }
+
+void TForm2::showCaught(int count) { Label9->setText(IntToStr(count)); }
+
+bool TForm2::cancelRequested() const { return SpeedButton2->text() == WaitingCaption; }
+
+void TForm2::endScan()
+{
+    SpeedButton2->setText(CancelCaption);
+    SpeedButton1->setEnabled(true);
+}

@@ -40,6 +40,20 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
+
+    // What the scan tells this window.
+    // A scan of `satellite` with `transponders` lines begins: the window is
+    // shown with its counts, its list emptied, saving off until the end.
+    void startScan(const QString &satellite, int transponders);
+    // The turn under way, counted from 1.
+    void showTurn(int number);
+    void addResultLine(const QString &line);
+    void showCaught(int count);
+    // True once "Отмена" has asked the running scan to end.
+    bool cancelRequested() const;
+    // The scan has ended: the cancel button reads "Отмена" again and the
+    // list can be saved.
+    void endScan();
 };
 
 extern TForm2 *Form2;

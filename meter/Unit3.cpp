@@ -19,6 +19,8 @@ TForm3 *Form3 = nullptr;
 namespace {
 
 const QString StopCaption = QStringLiteral("Остановить");
+// About the display's rate: often enough that the value seems to run.
+constexpr int LabelRefreshMilliseconds = 40;
 
 // The steps offered for frequency and symbol rate.
 QStringList stepValues()
@@ -116,12 +118,24 @@ TForm3::TForm3()
     onClick(SpeedButton3, this, &TForm3::SpeedButton3Click);
     OnClose = [this] { FormClose(); };
     receiver_.setMissingEntryReport(ShowMessage);
+
+    labelRefresh_.setInterval(LabelRefreshMilliseconds);
+    labelRefresh_.setSingleShot(true);
+    connect(&labelRefresh_, &QTimer::timeout, this, [this] {
+        if (unshownValue_) {
+            showCurrentValue();
+            labelRefresh_.start();
+        }
+    });
 }
 
 void TForm3::SpeedButton1Click()
 {
     SpeedButton1->setEnabled(false);
-    runSearch();
+    // A typing error shows its message and ends the search like any other
+    // end, so the user corrects the field and starts again.
+    guarded([this] { runSearch(); });
+    showCurrentValue();
     SpeedButton3->setEnabled(true);
     SpeedButton2->setText(StopCaption);
     SpeedButton1->setEnabled(true);
@@ -154,6 +168,9 @@ std::pair<int, int> TForm3::polarisationRange() const
 
 void TForm3::runSearch()
 {
+    // The tries follow each other at the receiver's pace; input is still
+    // seen within a millisecond.
+    const PacedMessages paced;
     int frequency = StrToInt(Edit1->text());
     if (receiver_.load())
         receiver_.init();
@@ -258,5 +275,24 @@ void TForm3::showTry(int frequency, int symbolRate, int polarization, int qualit
 {
     if (quality > 0)
         ListBox1->addItem(QString::fromStdString(rules::blindResultLine(frequency, symbolRate, polarization, quality)));
-    Label11->setText(QString::fromStdString(rules::blindCurrentValue(frequency, symbolRate, polarization)));
+    noteCurrentValue({frequency, symbolRate, polarization});
+}
+
+// The first value after a quiet spell is shown at once; those that follow
+// within LabelRefreshMilliseconds wait for the refresh, which shows the latest.
+void TForm3::noteCurrentValue(TriedValue value)
+{
+    unshownValue_ = value;
+    if (labelRefresh_.isActive())
+        return;
+    showCurrentValue();
+    labelRefresh_.start();
+}
+
+void TForm3::showCurrentValue()
+{
+    if (!unshownValue_)
+        return;
+    const TriedValue value = *std::exchange(unshownValue_, std::nullopt);
+    Label11->setText(QString::fromStdString(rules::blindCurrentValue(value.frequency, value.symbolRate, value.polarization)));
 }

@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 class TForm3 : public platform::TForm {
@@ -77,7 +79,7 @@ private:
 
     // The search up to its end steps; returns when it stops, has tried
     // everything, or met a missing receiver entry. Conversion errors leave
-    // it as exceptions, so the end steps do not run then.
+    // it as exceptions.
     void runSearch();
     // Each of these returns false when the search must end.
     bool frequencyPass(int frequency, int polarization);
@@ -89,6 +91,18 @@ private:
     // First polarisation and the end of the range (exclusive).
     std::pair<int, int> polarisationRange() const;
     void showTry(int frequency, int symbolRate, int polarization, int quality);
+
+    // The value tried last, kept current at every try; Label11 shows it at
+    // most every 40 ms, since no one reads it faster, so the search runs at
+    // the receiver's pace instead of the screen's.
+    struct TriedValue {
+        int frequency, symbolRate, polarization;
+    };
+    std::optional<TriedValue> unshownValue_;
+    QTimer labelRefresh_;
+    void noteCurrentValue(TriedValue value);
+    // Shows the value not yet on Label11, if any.
+    void showCurrentValue();
 };
 
 extern TForm3 *Form3;

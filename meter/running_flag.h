@@ -3,10 +3,19 @@
 // messages run starts no second run, and the next click after it works.
 #pragma once
 
+#include "platform/application.h"
+
 class RunningFlag {
 public:
     explicit RunningFlag(bool &flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
+    // Input that came while the operation slept after its last run of
+    // pending messages (a click during its last wait) is handled while it
+    // still counts as running, so it starts nothing once the flag is down.
+    ~RunningFlag()
+    {
+        platform::ProcessMessages();
+        flag_ = false;
+    }
     RunningFlag(const RunningFlag &) = delete;
     RunningFlag &operator=(const RunningFlag &) = delete;
 

@@ -68,12 +68,12 @@ void readAccurately(zorv::Receiver &receiver, zorv::SignalReading &reading)
 // it. The items are read by index, so a list refilled mid-scan is seen.
 bool scanTurn(TForm1 &window, int index, Scan &scan)
 {
-    if (Form2->SpeedButton2->text() == WaitingCaption)
+    if (Form2->cancelRequested())
         return false;
     auto &unit = zorv::state();
     scan.frequency = 0;
     scan.polarization = 0;
-    Form2->Label8->setText(IntToStr(index + 1));
+    Form2->showTurn(index + 1);
     const QString item = window.ComboBox4->itemText(index);
     parseLine(window, window.ComboBox4->itemData(index).toByteArray().toStdString(), scan);
     unit.FecCode = rules::fecCode(window.ComboBox6->currentIndex());
@@ -88,11 +88,11 @@ bool scanTurn(TForm1 &window, int index, Scan &scan)
 
     const std::int32_t quality = scan.reading.quality;
     if (!window.CheckBox2->isChecked() || quality != 0)
-        Form2->ListBox1->addItem(QString::fromStdString(rules::scanResultLine(item.toStdString(), quality, scan.reading.level)));
+        Form2->addResultLine(QString::fromStdString(rules::scanResultLine(item.toStdString(), quality, scan.reading.level)));
     // The frequency as the library left it behind the address it was given.
     if (quality > 0 && scan.caught.size() < std::size_t{rules::MaxCaught})
         scan.caught.push_back({IntToStr(scan.frequency), quality});
-    Form2->Label9->setText(IntToStr(static_cast<int>(scan.caught.size())));
+    Form2->showCaught(static_cast<int>(scan.caught.size()));
     return true;
 }
 
@@ -110,20 +110,15 @@ void TForm1::SpeedButton3Click()
     unit.CaughtCount = 0;
     Form4->SpeedButton1->setVisible(false);
     Form4->startScanCharts(ComboBox3->currentText());
-    Form2->Label6->setText(ComboBox3->currentText());
-    Form2->Label7->setText(IntToStr(ComboBox4->count()));
     SpeedButton1->setEnabled(false);
-    Form2->SpeedButton1->setEnabled(false);
-    Form2->show();
-    Form2->ListBox1->clear();
+    Form2->startScan(ComboBox3->currentText(), ComboBox4->count());
 
     const int turns = ComboBox4->count();
     for (int index = 0; index < turns && scanTurn(*this, index, scan); ++index) {
     }
 
     Form4->addCaughtBars(scan.caught);
-    Form2->SpeedButton2->setText(QStringLiteral("Отмена"));
-    Form2->SpeedButton1->setEnabled(true);
+    Form2->endScan();
     Form4->SpeedButton1->setVisible(true);
     SpeedButton1->setEnabled(true);
     if (CheckBox4->isChecked())

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <chrono>
 #include <thread>
 
@@ -16,6 +17,10 @@ std::function<void(int)> &sleepHook()
     static std::function<void(int)> hook;
     return hook;
 }
+
+constexpr qint64 WindowSystemPace = 1'000'000;  // ns
+int pacedLevels = 0;
+QElapsedTimer sinceWindowSystem;
 }  // namespace
 
 void setApplicationTitle(const QString &value)
@@ -29,7 +34,25 @@ void setApplicationTitle(const QString &value)
 
 QString applicationTitle() { return title(); }
 
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessMessages()
+{
+    if (pacedLevels > 0) {
+        if (sinceWindowSystem.isValid() && sinceWindowSystem.nsecsElapsed() < WindowSystemPace) {
+            QCoreApplication::sendPostedEvents();
+            return;
+        }
+        sinceWindowSystem.start();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+PacedMessages::PacedMessages() { ++pacedLevels; }
+
+PacedMessages::~PacedMessages()
+{
+    if (--pacedLevels == 0)
+        sinceWindowSystem.invalidate();
+}
 
 void Sleep(int milliseconds)
 {

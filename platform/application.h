@@ -15,6 +15,19 @@ QString applicationTitle();
 // Runs everything queued for the main thread, then returns.
 void ProcessMessages();
 
+// While one lives, ProcessMessages still runs at every call what is posted
+// to the main thread, but asks the window system (input, timers) at most
+// every millisecond. For a loop that lets pending messages run many
+// thousand times a second: each such question costs a system call, more
+// than the loop's own work, and a person notices no millisecond.
+class PacedMessages {
+public:
+    PacedMessages();
+    ~PacedMessages();
+    PacedMessages(const PacedMessages &) = delete;
+    PacedMessages &operator=(const PacedMessages &) = delete;
+};
+
 // A plain sleep of the main thread: no message is handled meanwhile.
 void Sleep(int milliseconds);
 

@@ -447,6 +447,32 @@ TEST_F(BlindTest, OnlyTriesWithASignalAreListedAndEverySearchAppends)
     EXPECT_EQ(Form3->Label11->text(), QStringLiteral("12100--27500--H"));
 }
 
+TEST_F(BlindTest, TheCurrentValueKeepsUpWhileATryTakesLong)
+{
+    enter();
+    frequencies("10800", "10800");
+    click(Form3->LMDTextRadioButton1);
+    range("1000", "1002", "1");
+    int tunes = 0;
+    QString shownDuringSecond;
+    bool caughtUpDuringThird = false;
+    // The first value is shown at once; the next, tried within the same
+    // refresh, appears when the refresh comes, though the third try has
+    // not returned by then.
+    duringTune() = [&] {
+        if (++tunes == 2)
+            shownDuringSecond = Form3->Label11->text();
+        if (tunes == 3)
+            caughtUpDuringThird =
+                QTest::qWaitFor([] { return Form3->Label11->text() == QStringLiteral("10800--1001--V"); }, 5000);
+    };
+    Recording::setCallHook(runDuringTune);
+    search();
+    EXPECT_EQ(shownDuringSecond, QStringLiteral("10800--1000--V"));
+    EXPECT_TRUE(caughtUpDuringThird);
+    EXPECT_EQ(Form3->Label11->text(), QStringLiteral("10800--1002--V"));
+}
+
 TEST_F(BlindTest, AStopWhileIdleStopsOnlyTheNextSearchAtItsFirstTest)
 {
     enter();
@@ -493,7 +519,7 @@ TEST_F(BlindTest, AStopDuringATryEndsTheSearchAndDropsOnlyAGivenRatesTry)
     }
 }
 
-TEST_F(BlindTest, ConversionErrorsEndTheSearchWithoutItsEndSteps)
+TEST_F(BlindTest, ATypingErrorEndsTheSearchWithItsEndStepsAndTheCorrectedSearchRuns)
 {
     struct Case {
         const char *what;
@@ -514,6 +540,8 @@ TEST_F(BlindTest, ConversionErrorsEndTheSearchWithoutItsEndSteps)
         {"blank after a listed value", [](BlindTest &t) { t.listed("3333 ,"); }, notInteger("3333 "), {"QZ_InitDevCtl"}, 0},
         {"first rate", [](BlindTest &t) { t.range("1e3", "2000", "1"); }, notInteger("1e3"), {"QZ_InitDevCtl"}, 0},
         {"last rate", [](BlindTest &t) { t.range("1000", "", "1"); }, notInteger(""), {"QZ_InitDevCtl"}, 0},
+        {"last rate beyond 32 bits", [](BlindTest &t) { t.range("1000", "2147483648", "1"); },
+         notInteger("2147483648"), {"QZ_InitDevCtl"}, 0},
         {"first frequency, read again after the vertical pass",
          [](BlindTest &t) {
              t.given("27500");
@@ -521,25 +549,41 @@ TEST_F(BlindTest, ConversionErrorsEndTheSearchWithoutItsEndSteps)
              Recording::setCallHook(runDuringTune);
          },
          notInteger("y"), initThen({{27500, 10800, 0, 9750}}), 1},
+        {"first frequency, with a stop asked for while idle",
+         [](BlindTest &) {
+             click(Form3->SpeedButton2);
+             Form3->Edit1->setText(QStringLiteral("10800x"));
+         },
+         notInteger("10800x"), {}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        duringTune() = {};
         Recording::pushReading(40, 50);
         frequencies("10800", "10800");
         c.setUp(*this);
+        bool startDisabledUnderTheMessage = false;
+        testsupport::whileTheNextBoxIsOpen([&] { startDisabledUnderTheMessage = !Form3->SpeedButton1->isEnabled(); });
         search();
         EXPECT_EQ(shownTexts(), QStringList{c.message});
+        EXPECT_TRUE(startDisabledUnderTheMessage);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(Form3->ListBox1->count(), c.listed);
-        EXPECT_FALSE(Form3->SpeedButton1->isEnabled());
-        EXPECT_FALSE(Form3->SpeedButton3->isEnabled());
-        EXPECT_EQ(Form3->SpeedButton2->text(), Stop);
-        // Nothing starts another search in this run.
+        expectEndStepsRan();
+
+        // The field corrected, the next start searches; the lines found
+        // before stay first.
+        const QStringList before = itemsOf(Form3->ListBox1);
+        duringTune() = {};
         Recording::clear();
+        Recording::pushReading(40, 50);
+        frequencies("10800", "10800");
+        click(Form3->LMDTextRadioButton1);
+        given("27500");
         search();
-        EXPECT_TRUE(calls().empty());
+        EXPECT_EQ(calls(), initThen({{27500, 10800, 0, 9750}}));
+        EXPECT_EQ(itemsOf(Form3->ListBox1), before + QStringList{QStringLiteral("10800--27500--V качество сигнала : 40")});
+        EXPECT_EQ(shownTexts(), QStringList{c.message});
     }
 }
 

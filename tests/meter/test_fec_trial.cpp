@@ -165,6 +165,28 @@ TEST_F(FecTrialTest, ASecondClickDuringATrialStartsNothing)
     EXPECT_EQ(Recording::calls().size(), 57u);
 }
 
+TEST_F(FecTrialTest, AClickDuringTheLastWaitStartsNoSecondTrial)
+{
+    startWith();
+    channel("12000", "27500");
+    Recording::pushReading(40, 50);
+    testsupport::duringWait(19, [] {
+        QMetaObject::invokeMethod(Form1->SpeedButton7, "click", Qt::QueuedConnection);
+    });
+    click(Form1->SpeedButton7);
+    // The main loop takes over what is still queued.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Recording::calls().size(), 57u);
+    EXPECT_EQ(requestedSleeps().size(), 19u);
+    const QStringList lines = fecLines();
+    ASSERT_EQ(lines.size(), 23);
+    EXPECT_EQ(lines[22], QStringLiteral("FEC: DVB-S2 8PSK 9/10 | Cигнал: 50 | Качество: 40 !!!! Внимание! Есть сигнал!!!"));
+
+    click(Form1->SpeedButton7);
+    EXPECT_EQ(Recording::calls().size(), 114u);
+    EXPECT_EQ(requestedSleeps().size(), 38u);
+}
+
 TEST_F(FecTrialTest, ARunningLogGoesOnThroughTheTrial)
 {
     startWith();

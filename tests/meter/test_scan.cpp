@@ -377,6 +377,32 @@ TEST_F(ScanTest, ASecondClickDuringAScanStartsNothing)
     EXPECT_EQ(tuned().size(), 2u);
 }
 
+TEST_F(ScanTest, AClickDuringTheLastWaitStartsNoSecondScan)
+{
+    // The last wait of a plain scan is its last turn's; of an accurate
+    // scan, the last of that turn's further readings.
+    const std::pair<bool, std::size_t> cases[] = {{false, 2}, {true, 6}};
+    satellite("a.ini", "Sat 1", {"12000,V,27500", "12100,H,27500"});
+    startAndPick("Sat 1");
+    for (const auto &[accurate, lastWait] : cases) {
+        SCOPED_TRACE(accurate ? "accurate" : "plain");
+        Recording::clear();
+        testsupport::clearSeams();
+        Form1->CheckBox1->setChecked(accurate);
+        testsupport::duringWait(lastWait, [] {
+            QMetaObject::invokeMethod(Form1->SpeedButton3, "click", Qt::QueuedConnection);
+        });
+        click(Form1->SpeedButton3);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(requestedSleeps().size(), lastWait);
+        EXPECT_EQ(tuned(), (Calls{"27500 12000 0 10600", "27500 12100 1 10600"}));
+        EXPECT_EQ(listed().size(), 2);
+        expectEndStepsRan(true);
+    }
+    click(Form1->SpeedButton3);
+    EXPECT_EQ(tuned().size(), 4u);
+}
+
 TEST_F(ScanTest, AConversionErrorEndsTheScanWithoutItsEndSteps)
 {
     struct Case {

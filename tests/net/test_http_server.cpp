@@ -148,6 +148,9 @@ TEST_F(Publishing, PastTheBoundTheOldestUnfinishedRequestsMakeRoom)
 {
     meter::writeLevelDocument(77, 88);
     server_.MaxConnections = 8;
+    // Only the bound closes connections here, however slowly a loaded
+    // machine runs the test.
+    server_.ReadTimeout = std::chrono::minutes(10);
     const int port = start();
     std::vector<std::unique_ptr<OpenConnection>> stalled;
     for (int i = 0; i < 3 * server_.MaxConnections; ++i) {
@@ -163,7 +166,10 @@ TEST_F(Publishing, PastTheBoundTheOldestUnfinishedRequestsMakeRoom)
     }
     EXPECT_LT(stillOpen(), server_.MaxConnections);
     EXPECT_GT(stillOpen(), 0);
-    EXPECT_FALSE(stalled.back()->closedByPeer(10ms)) << "the newest was closed, not the oldest";
+    // The loops accept side by side, so two connections that arrive
+    // together may be held in either order: one of the newest two stays.
+    const auto open = [](const auto &connection) { return !connection->closedByPeer(10ms); };
+    EXPECT_TRUE(open(stalled.back()) || open(stalled[stalled.size() - 2])) << "the newest were closed, not the oldest";
 }
 
 TEST_F(Publishing, AnIdleServerHoldsAHandfulOfThreads)

@@ -1,3 +1,4 @@
+#include "platform/application.h"
 #include "platform/errno_text.h"
 #include "platform/errors.h"
 #include "platform/hitimer.h"
@@ -101,6 +102,28 @@ TEST(Timer, EnablingAnEnabledTimerKeepsItsRhythm)
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 2000);
     // A restart at the second enable would tick at 320 ms.
     EXPECT_LT(tickedAt, 300);
+}
+
+TEST(PendingMessages, PacedRunsWhatIsPostedAtEveryCallAndStillTicksTimers)
+{
+    const PacedMessages paced;
+    QObject receiver;
+    for (int call = 0; call < 200; ++call) {
+        bool ran = false;
+        QMetaObject::invokeMethod(&receiver, [&ran] { ran = true; }, Qt::QueuedConnection);
+        ProcessMessages();
+        ASSERT_TRUE(ran) << "call " << call;
+    }
+    // Timers come from the window system's side: asked for within the pace.
+    TLMDHiTimer timer(nullptr, "t", 0);
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.setEnabled(true);
+    QElapsedTimer bound;
+    bound.start();
+    while (ticks < 3 && !bound.hasExpired(2000))
+        ProcessMessages();
+    EXPECT_GE(ticks, 3);
 }
 
 TEST(TextCodec, CatalogueBytesDecodeAsUtf8OrCodePage1251)

@@ -27,6 +27,15 @@ std::function<void()> &insideNextBox()
     static std::function<void()> action;
     return action;
 }
+struct WaitAction {
+    std::size_t number = 0;
+    std::function<void()> action;
+};
+WaitAction &insideWait()
+{
+    static WaitAction action;
+    return action;
+}
 // The folder the program started in; tests move into folders of their own.
 const QString &startFolder()
 {
@@ -43,7 +52,11 @@ void installSeams()
         if (auto action = std::exchange(insideNextBox(), nullptr))
             action();
     });
-    platform::setSleepHook([](int ms) { sleeps().push_back(ms); });
+    platform::setSleepHook([](int ms) {
+        sleeps().push_back(ms);
+        if (insideWait().action && sleeps().size() == insideWait().number)
+            std::exchange(insideWait(), {}).action();
+    });
     // A real dialog would wait for a user who never comes.
     platform::TSaveDialog::setAnswerHook([](const platform::TSaveDialog &dialog) -> std::optional<QString> {
         ADD_FAILURE() << "save dialog " << dialog.objectName().toStdString() << " opened with no answer set";
@@ -67,9 +80,12 @@ void clearSeams()
     boxes().clear();
     sleeps().clear();
     insideNextBox() = nullptr;
+    insideWait() = {};
 }
 
 void whileTheNextBoxIsOpen(std::function<void()> action) { insideNextBox() = std::move(action); }
+
+void duringWait(std::size_t number, std::function<void()> action) { insideWait() = {number, std::move(action)}; }
 
 void resetSeams()
 {

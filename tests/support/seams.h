@@ -29,6 +29,11 @@ void clearSeams();
 // closing it (a modal box lets messages run); clearSeams forgets it.
 void whileTheNextBoxIsOpen(std::function<void()> action);
 
+// Runs the action inside the wait numbered `number` (1 for the first since
+// the last clear), as a user acting while the main thread sleeps: what the
+// action queues is handled only after the wait; clearSeams forgets it.
+void duringWait(std::size_t number, std::function<void()> action);
+
 // Everything a test case may have changed in the process, back as it was
 // when the program started: the seams installed afresh with nothing
 // recorded, the receiver builds forgotten (receivers.h), the current
