@@ -168,8 +168,8 @@ std::pair<int, int> TForm3::polarisationRange() const
 
 void TForm3::runSearch()
 {
-    // The tries follow each other at the receiver's pace; input is still
-    // seen within a millisecond.
+    // The tries follow each other at the receiver's pace; the window is
+    // still served at the screen's.
     const PacedMessages paced;
     int frequency = StrToInt(Edit1->text());
     if (receiver_.load())

@@ -18,7 +18,8 @@ std::function<void(int)> &sleepHook()
     return hook;
 }
 
-constexpr qint64 WindowSystemPace = 1'000'000;  // ns
+// About one display frame.
+constexpr qint64 WindowSystemPace = 16'000'000;  // ns
 int pacedLevels = 0;
 QElapsedTimer sinceWindowSystem;
 }  // namespace
@@ -38,7 +39,7 @@ void ProcessMessages()
 {
     if (pacedLevels > 0) {
         if (sinceWindowSystem.isValid() && sinceWindowSystem.nsecsElapsed() < WindowSystemPace) {
-            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             return;
         }
         sinceWindowSystem.start();

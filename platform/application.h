@@ -15,11 +15,12 @@ QString applicationTitle();
 // Runs everything queued for the main thread, then returns.
 void ProcessMessages();
 
-// While one lives, ProcessMessages still runs at every call what is posted
-// to the main thread, but asks the window system (input, timers) at most
-// every millisecond. For a loop that lets pending messages run many
-// thousand times a second: each such question costs a system call, more
-// than the loop's own work, and a person notices no millisecond.
+// While one lives, ProcessMessages still runs the calls queued for the main
+// thread at every call, but the rest (input from the window system, timers,
+// painting) at most every 16 ms, about one display frame. For a loop that
+// lets pending messages run many thousand times a second: a full pass costs
+// a system call and a repaint of what changed, far more than the loop's own
+// work, and no one sees a change faster than the screen shows it.
 class PacedMessages {
 public:
     PacedMessages();

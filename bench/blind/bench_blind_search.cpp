@@ -1,6 +1,6 @@
 // The blind search at full speed against the instant stand-in receiver
 // (bin/instant): tries per second over 1 000 000 tries with the window
-// shown, the same with every try listed (rate per block of 10 000 lines),
+// shown, the same with every try listed (rate per 10 000 lines),
 // and the time from a stop request to the search's end. Beside it, the
 // floor: a tight loop over the three entries through resolved pointers.
 // Offscreen unless a display is set (run it under xvfb-run -a for X).
@@ -122,24 +122,31 @@ int main(int argc, char **argv)
     std::printf("  Label11 shows %s\n", qPrintable(Form3->Label11->text()));
 
     // Every try listed, in searches of 1000 tries that append to the list,
-    // up to 1 000 000 lines or the time budget.
+    // up to 1 000 000 lines or the time budget; rates per 10 000 lines.
     setQuality(50);
     constexpr int Block = 1000;
-    std::vector<double> blocks;
+    constexpr std::size_t Group = 10;
+    std::vector<double> blockSeconds;
     double listedSeconds = 0;
-    while (blocks.size() < 1000 && listedSeconds < listBudgetSeconds) {
-        const double seconds = search(10800, 10800, Block);
-        blocks.push_back(Block / seconds);
-        listedSeconds += seconds;
+    while (blockSeconds.size() < 1000 && listedSeconds < listBudgetSeconds) {
+        blockSeconds.push_back(search(10800, 10800, Block));
+        listedSeconds += blockSeconds.back();
     }
     const std::size_t lines = static_cast<std::size_t>(Form3->ListBox1->count());
     std::printf("  every try listed: %zu tries in %.2f s, %.0f tries/s overall%s\n", lines, listedSeconds,
                 static_cast<double>(lines) / listedSeconds,
-                blocks.size() < 1000 ? " (stopped at the time budget)" : "");
-    for (std::size_t i : {0, 1, 2, 10, 100, 999})
-        if (i < blocks.size())
-            std::printf("    lines %7zu..%7zu: %.0f tries/s (%.0f%% of the first block)\n", i * Block, (i + 1) * Block,
-                        blocks[i], 100.0 * blocks[i] / blocks[0]);
+                blockSeconds.size() < 1000 ? " (stopped at the time budget)" : "");
+    const auto groupRate = [&](std::size_t group) {
+        double seconds = 0;
+        for (std::size_t i = group * Group; i < (group + 1) * Group; ++i)
+            seconds += blockSeconds[i];
+        return Block * Group / seconds;
+    };
+    const std::size_t groups = blockSeconds.size() / Group;
+    for (std::size_t group : {std::size_t{0}, std::size_t{1}, std::size_t{10}, std::size_t{99}})
+        if (group < groups)
+            std::printf("    lines %7zu..%7zu: %.0f tries/s (%.0f%% of the first 10 000)\n", group * Block * Group,
+                        (group + 1) * Block * Group, groupRate(group), 100.0 * groupRate(group) / groupRate(0));
     Form3->ListBox1->clear();
 
     // A stop posted from another thread, as input arrives from the window

@@ -104,7 +104,7 @@ TEST(Timer, EnablingAnEnabledTimerKeepsItsRhythm)
     EXPECT_LT(tickedAt, 300);
 }
 
-TEST(PendingMessages, PacedRunsWhatIsPostedAtEveryCallAndStillTicksTimers)
+TEST(PendingMessages, PacedRunsQueuedCallsAtEveryCallAndStillTicksTimers)
 {
     const PacedMessages paced;
     QObject receiver;
