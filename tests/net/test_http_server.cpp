@@ -147,7 +147,10 @@ TEST_F(Publishing, SlowAndSilentClientsDoNotHoldUpOthers)
 TEST_F(Publishing, PastTheBoundTheOldestUnfinishedRequestsMakeRoom)
 {
     meter::writeLevelDocument(77, 88);
-    server_.MaxConnections = 8;
+    // Room for two makes one loop, which takes the connections in the order
+    // they came, and all of them fit in the listen backlog of 15 (one left
+    // waiting there would be taken later and fill the room again).
+    server_.MaxConnections = 2;
     // Only the bound closes connections here, however slowly a loaded
     // machine runs the test.
     server_.ReadTimeout = std::chrono::minutes(10);
@@ -166,10 +169,7 @@ TEST_F(Publishing, PastTheBoundTheOldestUnfinishedRequestsMakeRoom)
     }
     EXPECT_LT(stillOpen(), server_.MaxConnections);
     EXPECT_GT(stillOpen(), 0);
-    // The loops accept side by side, so two connections that arrive
-    // together may be held in either order: one of the newest two stays.
-    const auto open = [](const auto &connection) { return !connection->closedByPeer(10ms); };
-    EXPECT_TRUE(open(stalled.back()) || open(stalled[stalled.size() - 2])) << "the newest were closed, not the oldest";
+    EXPECT_FALSE(stalled.back()->closedByPeer(10ms)) << "the newest was closed, not the oldest";
 }
 
 TEST_F(Publishing, AnIdleServerHoldsAHandfulOfThreads)
