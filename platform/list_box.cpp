@@ -12,6 +12,10 @@
 namespace platform {
 namespace {
 constexpr int TextMargin = 2;
+// A row shows at most this much of its line: far wider than any list, and
+// a line of megabytes (from a hostile catalogue) is neither measured nor
+// laid out whole.
+constexpr int ShownLength = 4096;
 }  // namespace
 
 TListBox::TListBox(QWidget *parent, const char *name, QRect place) : QAbstractScrollArea(parent)
@@ -111,7 +115,10 @@ void TListBox::updateScrollRanges()
     horizontal->setRange(0, std::max(0, widest_ + 2 * TextMargin - viewport()->width()));
 }
 
-void TListBox::widenFor(const QString &line) { widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line)); }
+void TListBox::widenFor(const QString &line)
+{
+    widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line.left(ShownLength)));
+}
 
 void TListBox::ensureShown(int row)
 {
@@ -140,7 +147,7 @@ void TListBox::paintEvent(QPaintEvent *event)
             painter.fillRect(place, palette().brush(group, QPalette::Highlight));
         painter.setPen(palette().color(group, current ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(place.adjusted(TextMargin - shift, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         lines_.at(row));
+                         lines_.at(row).left(ShownLength));
         if (current && hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);

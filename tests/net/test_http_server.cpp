@@ -147,7 +147,13 @@ TEST_F(Publishing, SlowAndSilentClientsDoNotHoldUpOthers)
 TEST_F(Publishing, PastTheBoundTheOldestUnfinishedRequestsMakeRoom)
 {
     meter::writeLevelDocument(77, 88);
-    server_.MaxConnections = 8;
+    // Room for two makes one loop, which takes the connections in the order
+    // they came, and all of them fit in the listen backlog of 15 (one left
+    // waiting there would be taken later and fill the room again).
+    server_.MaxConnections = 2;
+    // Only the bound closes connections here, however slowly a loaded
+    // machine runs the test.
+    server_.ReadTimeout = std::chrono::minutes(10);
     const int port = start();
     std::vector<std::unique_ptr<OpenConnection>> stalled;
     for (int i = 0; i < 3 * server_.MaxConnections; ++i) {

@@ -88,7 +88,13 @@ TEST_F(ListBoxTest, ScrollsByRowsAndAsFarAsTheWidestLine)
 
     list->addItem(QString(200, QLatin1Char('W')));
     settle();
-    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    const int wide = list->horizontalScrollBar()->maximum();
+    EXPECT_GT(wide, 0);
+    // A line of megabytes scrolls as far as a row shows, and paints.
+    list->addItem(QString(8 << 20, QLatin1Char('W')));
+    settle();
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), wide);
+    EXPECT_LT(list->horizontalScrollBar()->maximum(), 4096 * 64);
     list->clear();
     settle();
     EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
