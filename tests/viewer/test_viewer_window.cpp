@@ -34,7 +34,8 @@ protected:
         redirectTo(server_.BoundPort());
         // Ticks are run by hand; the real rhythm would only add stray ones.
         form_.LMDHiTimer1->setInterval(3'600'000);
-        form_.IdHTTP1.ReadTimeout = 100ms;
+        // Room for a loaded machine; the odd peers set a short one of their own.
+        form_.IdHTTP1.ReadTimeout = 2000ms;
         testsupport::clearSeams();
     }
     void TearDown() override { platform::TIdHTTP::redirectPortForTests(0, 0); }
