@@ -63,10 +63,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
 
-    kavora::createWindows();
-    Form1->show();
-    Form1->Edit1->setText(QStringLiteral("11766"));
-    Form1->Edit2->setText(QStringLiteral("27500"));
+    showMeterOnTheFirstLockChannel();
     Form1->SpeedButton6->click();
     waitExposed(Form7);
 

@@ -1,9 +1,11 @@
 // What the window benchmarks share: the platform and the message boxes,
 // the clock, running what is queued (layout and repaints included), waiting
 // for a window on screen, and keeping the windows up for a look
-// (BENCH_HOLD_SECONDS, for a screenshot).
+// (BENCH_HOLD_SECONDS, for a screenshot); the meter started on a channel.
 #pragma once
 
+#include "meter/kavora_app.h"
+#include "meter/zorv.h"
 #include "platform/messages.h"
 
 #include <QCoreApplication>
@@ -46,6 +48,16 @@ inline void waitExposed(QWidget *window)
     clock.start();
     while (!(window->windowHandle() && window->windowHandle()->isExposed()) && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The meter's windows, the main one shown with the stand-in receiver's
+// first-lock channel typed in (11766 MHz, 27500 ksym/s).
+inline void showMeterOnTheFirstLockChannel()
+{
+    kavora::createWindows();
+    Form1->show();
+    Form1->Edit1->setText(QStringLiteral("11766"));
+    Form1->Edit2->setText(QStringLiteral("27500"));
 }
 
 inline void holdForALook()

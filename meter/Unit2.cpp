@@ -61,7 +61,7 @@ void TForm2::SpeedButton1Click()
         ListBox1->addItems({QStringLiteral("Комментарии"), Edit1->text()});
     if (!SaveDialog1->Execute())
         return;
-    saveLinesAnsi(SaveDialog1->FileName, linesOf(ListBox1), SaveErrorStyle::Create);
+    saveLinesAnsi(SaveDialog1->FileName, ListBox1->lines(), SaveErrorStyle::Create);
 }
 
 void TForm2::SpeedButton2Click()

@@ -147,7 +147,7 @@ void TForm3::SpeedButton3Click()
 {
     if (!SaveDialog1->Execute())
         return;
-    saveLinesAnsi(SaveDialog1->FileName, linesOf(ListBox1), SaveErrorStyle::Create);
+    saveLinesAnsi(SaveDialog1->FileName, ListBox1->lines(), SaveErrorStyle::Create);
 }
 
 void TForm3::FormClose() { Form1->show(); }
@@ -218,12 +218,12 @@ bool TForm3::frequencyPass(int frequency, int polarization)
 bool TForm3::tryGivenRate(int frequency, int polarization)
 {
     const int symbolRate = StrToInt(Edit5->text());
-    const TryResult result = tryAt(symbolRate, frequency, polarization);
+    const zorv::Tuned result = tryAt(symbolRate, frequency, polarization);
     // A stop made during the try drops it unshown.
     if (stopRequested())
         return false;
     ProcessMessages();
-    showTry(frequency, symbolRate, polarization, result.quality);
+    showTry(frequency, symbolRate, polarization, result.reading.quality);
     return !result.entryMissing;
 }
 
@@ -234,9 +234,9 @@ bool TForm3::tryListedRates(int frequency, int polarization)
         if (stopRequested())
             return false;
         const int symbolRate = StrToInt(QString::fromStdString(rules::takeListedValue(rest)));
-        const TryResult result = tryAt(symbolRate, frequency, polarization);
+        const zorv::Tuned result = tryAt(symbolRate, frequency, polarization);
         ProcessMessages();
-        showTry(frequency, symbolRate, polarization, result.quality);
+        showTry(frequency, symbolRate, polarization, result.reading.quality);
         if (result.entryMissing)
             return false;
     }
@@ -250,8 +250,8 @@ bool TForm3::tryRateRange(int frequency, int polarization)
         ProcessMessages();
         if (stopRequested())
             return false;
-        const TryResult result = tryAt(symbolRate, frequency, polarization);
-        showTry(frequency, symbolRate, polarization, result.quality);
+        const zorv::Tuned result = tryAt(symbolRate, frequency, polarization);
+        showTry(frequency, symbolRate, polarization, result.reading.quality);
         if (result.entryMissing)
             return false;
         const std::optional<int> next = rules::nextStep(symbolRate, StrToInt(ComboBox2->currentText()));
@@ -262,13 +262,12 @@ bool TForm3::tryRateRange(int frequency, int polarization)
     return true;
 }
 
-TForm3::TryResult TForm3::tryAt(int symbolRate, int frequency, int polarization)
+zorv::Tuned TForm3::tryAt(int symbolRate, int frequency, int polarization)
 {
     // The frequency of one try alone decides its local oscillator.
     int tuned = frequency;
-    const zorv::Tuned result = receiver_.tune(zorv::state().FecCode, symbolRate, tuned, polarization,
-                                              rules::lofFrequencyOneStep(frequency), 0);
-    return {result.reading.quality, result.entryMissing};
+    return receiver_.tune(zorv::state().FecCode, symbolRate, tuned, polarization, rules::lofFrequencyOneStep(frequency),
+                          0);
 }
 
 void TForm3::showTry(int frequency, int symbolRate, int polarization, int quality)

@@ -68,14 +68,10 @@ private:
     // The search's own receiver, loaded and initialised at each start.
     zorv::Receiver receiver_;
 
-    struct TryResult {
-        std::int32_t quality = 0;
-        bool entryMissing = false;
-    };
     // One try with the main window's FecCode: tune a copy of the frequency
     // with the local oscillator its frequency decides, let pending messages
     // run, read at once.
-    TryResult tryAt(int symbolRate, int frequency, int polarization);
+    zorv::Tuned tryAt(int symbolRate, int frequency, int polarization);
 
     // The search up to its end steps; returns when it stops, has tried
     // everything, or met a missing receiver entry. Conversion errors leave

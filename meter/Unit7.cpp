@@ -26,5 +26,5 @@ void TForm7::SpeedButton1Click()
     // Read after the dialog: lines the log added meanwhile belong in the file.
     if (ListBox1->count() == 0)
         return;
-    platform::saveLinesAnsi(SaveDialog1->FileName, platform::linesOf(ListBox1), platform::SaveErrorStyle::InOut);
+    platform::saveLinesAnsi(SaveDialog1->FileName, ListBox1->lines(), platform::SaveErrorStyle::InOut);
 }

@@ -72,8 +72,6 @@ QFrame *makePanel(QWidget *parent, const char *name, QRect where)
     return panel;
 }
 
-QStringList linesOf(const TListBox *list) { return list->lines(); }
-
 void setFocusOrder(std::initializer_list<QWidget *> controls)
 {
     QWidget *previous = nullptr;

@@ -28,8 +28,6 @@ TListBox *makeListBox(QWidget *parent, const char *name, QRect place);
 // A panel: a thin bevelled bar used as a separator.
 QFrame *makePanel(QWidget *parent, const char *name, QRect place);
 
-// The lines of a list box, in list order: what a report saves.
-QStringList linesOf(const TListBox *list);
 
 // The order in which Tab moves the keyboard focus through the controls.
 void setFocusOrder(std::initializer_list<QWidget *> controls);

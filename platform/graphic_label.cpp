@@ -214,10 +214,6 @@ void TLMDGraphicLabel::buildPicture(qreal pixelRatio)
     }
 }
 
-}  // namespace platform
-
-namespace platform {
-
 TLMDGraphicLabel *makeLevelFigure(QWidget *parent, const char *name, QRect place)
 {
     auto *figure = new TLMDGraphicLabel(parent, name, place);

@@ -2,6 +2,7 @@
 
 #include "errno_text.h"
 #include "errors.h"
+#include "file_descriptor.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,28 +25,6 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    FileDescriptor(FileDescriptor &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor &operator=(FileDescriptor &&other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~FileDescriptor() { reset(); }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(std::exchange(fd_, -1));
-    }
-
-private:
-    int fd_;
-};
 
 // The event loops: enough to keep up with a busy network, few enough that
 // an idle server costs next to nothing.

@@ -1,5 +1,7 @@
 #include "whole_file.h"
 
+#include "file_descriptor.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -22,30 +24,6 @@ int kindRefusal(const struct stat &info)
         return 0;
     return S_ISDIR(info.st_mode) ? EISDIR : EACCES;
 }
-
-// A descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    // Closes now; the error number of a failed close, else 0.
-    int close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // Six letters or digits, different at every call.
 std::string randomSuffix()
@@ -114,7 +92,7 @@ FileContents readWholeFile(const std::string &path)
     if (const int error = kindRefusal(info))
         return refused(error);
     // Without waiting, should the entry have turned into a FIFO since.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         return refused(errno);
     if (::fstat(file.get(), &info) != 0)
@@ -162,7 +140,7 @@ ReplaceFailure replaceWholeFile(const std::string &path, std::string_view bytes,
         return failed(ReplaceFailure::Step::Create, errno);
 
     std::string temporary;
-    Descriptor file(createBeside(target, temporary));
+    FileDescriptor file(createBeside(target, temporary));
     if (file.get() < 0)
         return failed(ReplaceFailure::Step::Create, errno);
     const auto discard = [&](ReplaceFailure::Step step, int error) {

@@ -47,10 +47,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
 
-    kavora::createWindows();
-    Form1->show();
-    Form1->Edit1->setText(QStringLiteral("11766"));
-    Form1->Edit2->setText(QStringLiteral("27500"));
+    bench::showMeterOnTheFirstLockChannel();
     Form1->SpeedButton1->click();
 
     zorv::Receiver &receiver = Form1->receiver();

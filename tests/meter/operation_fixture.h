@@ -26,7 +26,7 @@ protected:
         Form1->Edit2->setText(QString::fromLatin1(symbolRate));
     }
 
-    static QStringList linesOf(const platform::TListBox *list) { return platform::linesOf(list); }
+    static QStringList linesOf(const platform::TListBox *list) { return list->lines(); }
 
     // The button that the next tuning clicks, once, as a user would while
     // the receiver is being tuned: the click waits in the queue.
