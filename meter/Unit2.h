@@ -6,7 +6,7 @@
 
 #include "captions.h"
 #include "platform/form.h"
-#include "platform/list_box.h"
+#include "platform/list_view.h"
 #include "platform/save_dialog.h"
 
 #include <QFrame>
@@ -19,7 +19,7 @@ class TForm2 : public platform::TForm {
 public:
     TForm2();
 
-    platform::TListBox *ListBox1;
+    platform::LineListView *ListBox1;
     QFrame *Panel1;
     QLabel *Label2;
     QLabel *Label6;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/form.h"
-#include "platform/list_box.h"
+#include "platform/list_view.h"
 #include "platform/save_dialog.h"
 #include "platform/text_radio_button.h"
 #include "receiver.h"
@@ -53,7 +53,7 @@ public:
     QLabel *Label11;
     QFrame *Panel3;
     QLabel *Label12;
-    platform::TListBox *ListBox1;
+    platform::LineListView *ListBox1;
     QToolButton *SpeedButton2;
     QToolButton *SpeedButton3;
     QToolButton *SpeedButton1;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/form.h"
-#include "platform/list_box.h"
+#include "platform/list_view.h"
 
 
 class TForm6 : public platform::TForm {
@@ -11,7 +11,7 @@ class TForm6 : public platform::TForm {
 public:
     TForm6();
 
-    platform::TListBox *ListBox1;
+    platform::LineListView *ListBox1;
 };
 
 // Created hidden by the program block, lives until the program ends.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/form.h"
-#include "platform/list_box.h"
+#include "platform/list_view.h"
 #include "platform/save_dialog.h"
 
 #include <QLabel>
@@ -14,7 +14,7 @@ public:
     TForm7();
 
     QLabel *Label1;
-    platform::TListBox *ListBox1;
+    platform::LineListView *ListBox1;
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton2;
     platform::TSaveDialog *SaveDialog1;

@@ -61,7 +61,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPo
     return label;
 }
 
-TListBox *makeListBox(QWidget *parent, const char *name, QRect where) { return new TListBox(parent, name, where); }
+LineListView *makeListBox(QWidget *parent, const char *name, QRect where) { return new LineListView(parent, name, where); }
 
 QFrame *makePanel(QWidget *parent, const char *name, QRect where)
 {

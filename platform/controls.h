@@ -2,7 +2,7 @@
 // name that the window's code and the tests know it by (its Qt objectName).
 #pragma once
 
-#include "list_box.h"
+#include "list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +24,7 @@ QComboBox *makePickList(QWidget *parent, const char *name, QRect place, const QS
 QCheckBox *makeCheckBox(QWidget *parent, const char *name, const QString &caption, QRect place);
 QRadioButton *makeRadioButton(QWidget *parent, const char *name, const QString &caption, QRect place);
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QPoint place);
-TListBox *makeListBox(QWidget *parent, const char *name, QRect place);
+LineListView *makeListBox(QWidget *parent, const char *name, QRect place);
 // A panel: a thin bevelled bar used as a separator.
 QFrame *makePanel(QWidget *parent, const char *name, QRect place);
 

@@ -26,7 +26,7 @@ protected:
         Form1->Edit2->setText(QString::fromLatin1(symbolRate));
     }
 
-    static QStringList linesOf(const platform::TListBox *list) { return list->lines(); }
+    static QStringList linesOf(platform::LineListView *list) { return testsupport::readLines(list); }
 
     // The button that the next tuning clicks, once, as a user would while
     // the receiver is being tuned: the click waits in the queue.

@@ -53,7 +53,7 @@ std::vector<Try> grid(std::initializer_list<int> frequencies, const std::vector<
     return tries;
 }
 
-QStringList itemsOf(const platform::TListBox *list) { return list->lines(); }
+QStringList itemsOf(platform::LineListView *list) { return testsupport::readLines(list); }
 
 QStringList itemsOf(const QComboBox *list)
 {

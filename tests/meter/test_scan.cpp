@@ -59,7 +59,7 @@ protected:
         onCall() = nullptr;
     }
 
-    static QStringList listed() { return Form2->ListBox1->lines(); }
+    static QStringList listed() { return testsupport::readLines(Form2->ListBox1); }
 
     static QStringList labels(const platform::TBarSeries *series)
     {

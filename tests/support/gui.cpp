@@ -1,9 +1,14 @@
 #include "gui.h"
 
+#include "platform/list_view.h"
+
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace testsupport {
@@ -54,6 +59,42 @@ std::vector<const QWidget *> tabStops(QWidget *first, std::size_t count)
         if (w->focusPolicy() & Qt::TabFocus)
             stops.push_back(w);
     return stops;
+}
+
+AccessibleList readAccessibleList(QWidget *list)
+{
+    AccessibleList read;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+    if (!view)
+        return read;
+    read.role = view->role();
+    for (int i = 0; i < view->childCount(); ++i) {
+        QAccessibleInterface *item = view->child(i);
+        read.itemRoles.push_back(item ? item->role() : -1);
+        read.items << (item ? item->text(QAccessible::Name) : QStringLiteral("<none>"));
+    }
+    // The view's interface caches its items, and drops them on a change of
+    // the rows only while a screen reader is listening, which it never is on
+    // the offscreen platform: the next read starts afresh, as a reader's
+    // would after the change.
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(view));
+    return read;
+}
+
+QStringList readLines(platform::LineListView *list)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (list->model()->rowCount() < list->count() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    QStringList shown;
+    for (const QString &line : list->lines())
+        shown << line.left(platform::LineListModel::ShownLength);
+    const AccessibleList read = readAccessibleList(list);
+    EXPECT_EQ(read.role, QAccessible::List) << qPrintable(list->objectName());
+    EXPECT_EQ(read.itemRoles, std::vector<int>(read.items.size(), QAccessible::ListItem));
+    EXPECT_EQ(read.items, shown);
+    return list->lines();
 }
 
 }  // namespace testsupport

@@ -4,8 +4,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QRegion>
+#include <QStringList>
 #include <cstddef>
 #include <vector>
+
+namespace platform {
+class LineListView;
+}
 
 namespace testsupport {
 
@@ -30,6 +35,20 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// A list as assistive technology reads it, through Qt's accessibility
+// interfaces: its role, and each item's role and text.
+struct AccessibleList {
+    int role = -1;
+    std::vector<int> itemRoles;
+    QStringList items;
+};
+AccessibleList readAccessibleList(QWidget *list);
+
+// The lines of a list box, read as a screen reader reads them: once the view
+// has taken every line, the list must be a list whose items carry the lines
+// (as far as a row shows them), else the test fails.
+QStringList readLines(platform::LineListView *list);
 
 // The first count controls that Tab stops at, from the first one on, in
 // the order of the focus chain.
