@@ -1,5 +1,6 @@
 #include "chart.h"
 
+#include "accessible.h"
 #include "faces.h"
 #include "text_file.h"
 
@@ -77,6 +78,7 @@ TChart::TChart(QWidget *parent, const char *name, QRect place) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);
+    installAccessibleInterfaces();
 }
 
 void TChart::ClearTitle()
@@ -105,6 +107,23 @@ TBarSeries *TChart::AddBarSeries(const char *name)
     series_.append(series);
     update();
     return series;
+}
+
+QString TChart::barsText() const
+{
+    QStringList lines;
+    int points = 0;
+    for (const TBarSeries *series : series_) {
+        points += series->Count();
+        for (const TBarSeries::Point &point : series->Points()) {
+            if (lines.size() == MaxDescribedPoints)
+                break;
+            lines.append(point.label + QStringLiteral(": ") + markText(point.y));
+        }
+    }
+    if (points > MaxDescribedPoints)
+        lines.append(QStringLiteral("… ещё %1").arg(points - MaxDescribedPoints));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TChart::setAutoRepaint(bool autoRepaint)

@@ -62,6 +62,14 @@ public:
     double LeftMinimum() const { return leftMinimum_; }
     double LeftMaximum() const { return leftMaximum_; }
 
+    // The points read out as text, for a screen reader: one line
+    // "label: value" per point, series by series in the order drawn, the
+    // value as its mark shows it. Past MaxDescribedPoints the rest are
+    // counted on a last line, so the text stays small however many bars.
+    QString barsText() const;
+    // As many as a scan's charts hold at the most.
+    static constexpr int MaxDescribedPoints = 1000;
+
     // A new, empty bar series owned by the chart.
     TBarSeries *AddBarSeries(const char *name);
 

@@ -1,5 +1,6 @@
 #include "graphic_label.h"
 
+#include "accessible.h"
 #include "faces.h"
 
 #include <QFontInfo>
@@ -47,6 +48,7 @@ TLMDGraphicLabel::TLMDGraphicLabel(QWidget *parent, const char *name, QRect plac
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);
     setAttribute(Qt::WA_TranslucentBackground);
+    installAccessibleInterfaces();
 }
 
 void TLMDGraphicLabel::setCaption(const QString &caption)
@@ -56,6 +58,14 @@ void TLMDGraphicLabel::setCaption(const QString &caption)
     caption_ = caption;
     glyphsValid_ = pictureValid_ = false;
     update();
+    notifyNameChanged(this);
+}
+
+QString TLMDGraphicLabel::shownCaption()
+{
+    if (!glyphsValid_)
+        buildGlyphs();
+    return caption_.left(shownLength_);
 }
 
 void TLMDGraphicLabel::setFontColor(const QColor &color)
@@ -138,6 +148,7 @@ void TLMDGraphicLabel::buildGlyphs()
 {
     glyphsValid_ = true;
     glyphs_ = QPainterPath();
+    shownLength_ = 0;
     if (caption_.isEmpty())
         return;
     const QFont face = font();
@@ -172,6 +183,7 @@ void TLMDGraphicLabel::buildGlyphs()
     place.translate(before + 1 - ink.left() * narrowing, baseline);
     place.scale(narrowing, 1.0);
     glyphs_ = place.map(text);
+    shownLength_ = shown.size();
 }
 
 void TLMDGraphicLabel::buildPicture(qreal pixelRatio)

@@ -15,7 +15,11 @@ public:
     TLMDGraphicLabel(QWidget *parent, const char *name, QRect place);
 
     QString Caption() const { return caption_; }
+    // A new caption tells a screen reader, when one listens.
     void setCaption(const QString &caption);
+    // The caption as far as the label shows it: all of any reading, the
+    // first characters of an overlong text. A screen reader reads this.
+    QString shownCaption();
 
     QColor FontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
@@ -58,6 +62,7 @@ private:
     // once per look, so a repaint is a single image copy. Both hold only
     // what the label can show, however long the caption.
     QPainterPath glyphs_;
+    qsizetype shownLength_ = 0;  // of the caption, in glyphs_
     bool glyphsValid_ = false;
     QImage picture_;
     QRect pictureAt_;

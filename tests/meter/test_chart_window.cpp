@@ -4,6 +4,7 @@
 #include "platform/chart.h"
 #include "platform/errors.h"
 #include "platform/save_dialog.h"
+#include "tests/support/screen_reader.h"
 #include "tests/support/small_disk.h"
 
 #include <QImage>
@@ -217,6 +218,21 @@ TEST_F(ChartWindowTest, OnAFullDiskTheEarlierPicturesStayWhole)
     EXPECT_EQ(fileBytes(disk.filePath(names[1])), "earlier sat-2.bmp");
     EXPECT_EQ(fileBytes(disk.filePath(names[2])), "earlier sat-3.bmp");
     EXPECT_EQ(disk.entries(), (QStringList{names[1], names[2], names[0]}));
+}
+
+// A screen reader reads each chart by its title and its bars in order.
+TEST_F(ChartWindowTest, AScreenReaderReadsTheTitleAndTheBarsOfEachChart)
+{
+    Form4->startScanCharts(QStringLiteral("Astra 1L"));
+    Form4->addCaughtBars({{QStringLiteral("11766"), 45}, {QStringLiteral("12012"), 60}, {QStringLiteral("10714"), 38}});
+    for (platform::TChart *chart : {Form4->Chart1, Form4->Chart2})
+        EXPECT_EQ(testsupport::accessibleRole(chart), QAccessible::Chart) << chart->objectName().toStdString();
+    EXPECT_EQ(testsupport::accessibleName(Form4->Chart1), QStringLiteral("Спутниковая карта WK\nСпутник: Astra 1L"));
+    EXPECT_EQ(testsupport::accessibleName(Form4->Chart2),
+              QStringLiteral("Спутниковая карта WK\nСпутник: Astra 1L вторая часть"));
+    QAccessibleInterface *first = QAccessible::queryAccessibleInterface(Form4->Chart1);
+    EXPECT_EQ(first->text(QAccessible::Description), QStringLiteral("11766: 45\n12012: 60\n10714: 38"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(Form4->Chart2)->text(QAccessible::Description).isEmpty());
 }
 
 TEST(BarChart, PointsKeepTheirOrderAndThePictureShowsTheBars)

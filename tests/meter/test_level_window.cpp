@@ -1,5 +1,5 @@
-#include "meter/Unit5.h"
-#include "meter/zorv_state.h"
+#include "operation_fixture.h"
+#include "tests/support/screen_reader.h"
 
 #include <QFontInfo>
 #include <QTest>
@@ -7,6 +7,9 @@
 #include <memory>
 
 using platform::TLMDGraphicLabel;
+using testsupport::accessibleName;
+using testsupport::accessibleRole;
+using testsupport::ScreenReader;
 
 namespace {
 
@@ -154,4 +157,79 @@ TEST_F(LevelWindow, PaintsTheCurrentLook)
     EXPECT_FALSE(purple.contains(qRgb(0, 0, 255)));
     figure->setCaption("");
     EXPECT_TRUE(inkColours().isEmpty());
+}
+
+// A screen reader finds the figures as static text, named by the value they
+// show, and hears each new value once.
+using MonitoredLevelWindow = ChannelTest;
+
+TEST_F(MonitoredLevelWindow, AScreenReaderReadsTheFiguresAfterATick)
+{
+    startWith();
+    channel("12000", "27500");
+    testsupport::click(Form1->SpeedButton1);
+    ScreenReader reader;
+    testsupport::Recording::pushReading(57, 80);
+    Form1->LMDHiTimer1->fire();
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(Form5);
+    ASSERT_NE(window, nullptr);
+    QStringList texts;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        if (child->role() == QAccessible::StaticText)
+            texts << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("СИГНАЛ (L)"), QStringLiteral("КАЧЕСТВО (Q)"), "80", "57"}));
+    // The background is no text and has nothing to say.
+    EXPECT_NE(accessibleRole(Form5->Shape1), QAccessible::StaticText);
+    EXPECT_TRUE(accessibleName(Form5->Shape1).isEmpty());
+
+    for (const auto &[figure, value] : {std::pair{Form5->LMDGraphicLabel1, "80"}, {Form5->LMDGraphicLabel2, "57"}}) {
+        const auto notices = reader.noticesFrom(figure);
+        ASSERT_EQ(notices.size(), 1u) << value;
+        EXPECT_EQ(notices[0].type, QAccessible::NameChanged) << value;
+        EXPECT_EQ(notices[0].name, QString::fromLatin1(value));
+    }
+    // The same reading again changes no figure: nothing to announce.
+    reader.clear();
+    testsupport::Recording::pushReading(57, 80);
+    Form1->LMDHiTimer1->fire();
+    EXPECT_TRUE(reader.noticesFrom(Form5->LMDGraphicLabel1).empty());
+    EXPECT_TRUE(reader.noticesFrom(Form5->LMDGraphicLabel2).empty());
+}
+
+// With no screen reader, a new caption builds nothing for one.
+TEST_F(LevelWindow, WithoutAScreenReaderACaptionChangeCostsNothingMore)
+{
+    TLMDGraphicLabel *figure = form->LMDGraphicLabel2;
+    figure->setCaption(QStringLiteral("57"));
+    EXPECT_FALSE(testsupport::hasAccessibleInterface(figure));
+
+    // The same label with a reader: it is read and hears the change.
+    ScreenReader reader;
+    figure->setCaption(QStringLiteral("58"));
+    EXPECT_TRUE(testsupport::hasAccessibleInterface(figure));
+    EXPECT_EQ(reader.noticesFrom(figure).size(), 1u);
+}
+
+// An overlong caption is read as far as the label draws it, not as the
+// whole text.
+TEST_F(LevelWindow, AnOverlongFigureReadsAsFarAsItShows)
+{
+    ScreenReader reader;
+    const QString overlong = QString(200'000, QLatin1Char('0')) + QLatin1Char('7');
+    TLMDGraphicLabel *figure = form->LMDGraphicLabel1;
+    figure->setCaption(overlong);
+    const QString name = accessibleName(figure);
+    EXPECT_TRUE(overlong.startsWith(name));
+    EXPECT_GT(name.size(), 11);
+    EXPECT_LE(name.size(), 40);
+    const auto notices = reader.noticesFrom(figure);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].name, name);
+
+    figure->setCaption(QString());
+    EXPECT_TRUE(accessibleName(figure).isEmpty());
+    EXPECT_EQ(accessibleRole(figure), QAccessible::StaticText);
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -194,6 +195,37 @@ TEST_F(Publishing, ReadTimeOutClosesClientsThatDoNotFinishTheirRequest)
     justBegun.send("G");
     EXPECT_TRUE(stalled.closedByPeer());
     EXPECT_TRUE(justBegun.closedByPeer());
+}
+
+// A client that sends its whole request and then takes nothing of a large
+// answer is closed at the read time-out like every other: what the server
+// had not yet handed to the system never reaches it.
+TEST_F(Publishing, ReadTimeOutClosesAClientThatDoesNotTakeItsAnswer)
+{
+    // Far more than the socket buffers of both ends hold.
+    const std::string document(16 << 20, 'x');
+    {
+        std::ofstream file("level.html", std::ios::binary);
+        ASSERT_TRUE(file.write(document.data(), std::streamsize(document.size())));
+    }
+    server_.ReadTimeout = 200ms;
+    const int port = start();
+    OpenConnection client(port, 4096);
+    client.send(plainGet);
+    const auto waitWhile = [&](bool held) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (client.peerHoldsOpen() == held && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(5ms);
+        return client.peerHoldsOpen() != held;
+    };
+    ASSERT_TRUE(waitWhile(false)) << "the server never took the connection";
+    EXPECT_TRUE(waitWhile(true)) << "the server still holds the connection";
+
+    bool closed = false;
+    const std::string answer = client.answer(10s, &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(answer.starts_with(okHead.substr(0, 17))) << answer.substr(0, 40);
+    EXPECT_LT(answer.size(), document.size());
 }
 
 TEST_F(Publishing, ClientsReadWhileTheWriterRewritesEveryMillisecond)

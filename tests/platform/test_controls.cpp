@@ -340,6 +340,31 @@ TEST(Chart, PointsAddedWhileRepaintIsHeldCostOneRepaint)
     EXPECT_EQ(counter.paints, 2);
 }
 
+// A chart of many bars reads the first ones, marks as drawn, and counts
+// the rest, so its description stays small.
+TEST(Chart, ItsBarsReadAsTextUpToABound)
+{
+    TChart chart(nullptr, "Chart1", {100, 100, 857, 201});
+    TBarSeries *first = chart.AddBarSeries("Series1");
+    TBarSeries *second = chart.AddBarSeries("Series2");
+    first->AddXY(1, 45.5, QStringLiteral("11766"), Qt::red);
+    first->AddXY(2, -0.0001, QStringLiteral("12012"), Qt::red);
+    second->AddXY(1, 100, QStringLiteral("10714"), Qt::red);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&chart);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Chart);
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("11766: 45.5\n12012: 0\n10714: 100"));
+
+    const int many = 3 * TChart::MaxDescribedPoints;
+    for (int i = 0; i < many; ++i)
+        second->AddXY(i + 2, i % 100, QString::number(10700 + i), Qt::red);
+    const QStringList lines = face->text(QAccessible::Description).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), TChart::MaxDescribedPoints + 1);
+    EXPECT_EQ(lines[3], QStringLiteral("10700: 0"));
+    EXPECT_EQ(lines[TChart::MaxDescribedPoints - 1], QStringLiteral("11696: 96"));
+    EXPECT_EQ(lines.back(), QStringLiteral("… ещё %1").arg(many + 3 - TChart::MaxDescribedPoints));
+}
+
 // Qt appends a display name, once one is set, to every window title; with
 // none set it stands for the application name and follows it.
 TEST(ApplicationTitle, CaptionsMessageBoxesAndNamesTheProgramButNoWindowTitle)

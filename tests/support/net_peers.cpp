@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -15,11 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int connectTo(int port, bool ipv6)
+int connectTo(int port, bool ipv6, int receiveBuffer = 0)
 {
     const int fd = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("socket");
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     int result = -1;
     if (ipv6) {
         sockaddr_in6 address{};
@@ -101,16 +106,51 @@ std::string exchange(int port, const std::string &request, bool ipv6, std::chron
     return answer;
 }
 
-OpenConnection::OpenConnection(int port) : fd_(connectTo(port, false)) {}
+OpenConnection::OpenConnection(int port, int receiveBuffer) : fd_(connectTo(port, false, receiveBuffer)) {}
 OpenConnection::~OpenConnection() { ::close(fd_); }
 void OpenConnection::send(const std::string &bytes) { sendAll(fd_, bytes); }
-std::string OpenConnection::answer(std::chrono::milliseconds bound) { return readToEnd(fd_, bound); }
+
+std::string OpenConnection::answer(std::chrono::milliseconds bound, bool *closed)
+{
+    return readToEnd(fd_, bound, closed);
+}
 
 bool OpenConnection::closedByPeer(std::chrono::milliseconds bound)
 {
     bool closed = false;
     readToEnd(fd_, bound, &closed);
     return closed;
+}
+
+bool OpenConnection::peerHoldsOpen() const
+{
+    sockaddr_in mine{}, peer{};
+    socklen_t length = sizeof mine;
+    if (::getsockname(fd_, reinterpret_cast<sockaddr *>(&mine), &length) != 0)
+        return false;
+    length = sizeof peer;
+    if (::getpeername(fd_, reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return false;
+    // The peer's socket is the row whose local end is our remote one and
+    // the other way round; a socket that no descriptor holds any more
+    // shows inode 0.
+    const auto end = [](const sockaddr_in &address) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08X:%04X", address.sin_addr.s_addr, ntohs(address.sin_port));
+        return std::string(text);
+    };
+    const std::string local = end(peer), remote = end(mine);
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, from, to, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> from >> to >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (from == local && to == remote)
+            return inode != "0";
+    }
+    return false;
 }
 
 int unusedPort()

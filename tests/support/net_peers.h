@@ -19,16 +19,25 @@ std::string exchange(int port, const std::string &request, bool ipv6 = false,
 // A connected socket that the test holds open; closed by the destructor.
 class OpenConnection {
 public:
-    explicit OpenConnection(int port);
+    // receiveBuffer, when given, is the socket's receive buffer in bytes,
+    // set before connecting, so that a client that does not read stalls
+    // its peer soon.
+    explicit OpenConnection(int port, int receiveBuffer = 0);
     ~OpenConnection();
     OpenConnection(const OpenConnection &) = delete;
     OpenConnection &operator=(const OpenConnection &) = delete;
     void send(const std::string &bytes);
-    // Every byte received until the peer closes or the bound passes.
-    std::string answer(std::chrono::milliseconds bound = std::chrono::seconds(10));
+    // Every byte received until the peer closes or the bound passes;
+    // `closed`, when given, tells whether the peer closed within the bound.
+    std::string answer(std::chrono::milliseconds bound = std::chrono::seconds(10), bool *closed = nullptr);
     // True when the peer has closed (read gives end of file or a reset)
     // within the bound.
     bool closedByPeer(std::chrono::milliseconds bound = std::chrono::seconds(10));
+    // True while a process holds the other end of this IPv4 loopback
+    // connection open, seen from the system's socket table without reading:
+    // once the peer closes it, the system may still be delivering what the
+    // peer had sent, and this is false.
+    bool peerHoldsOpen() const;
 
 private:
     int fd_ = -1;

@@ -1,6 +1,7 @@
 #include "meter/level_publishing.h"
 #include "platform/http_server.h"
 #include "tests/support/net_peers.h"
+#include "tests/support/screen_reader.h"
 #include "tests/support/seams.h"
 #include "viewer/Unit1.h"
 
@@ -123,6 +124,25 @@ TEST_F(Viewer, ConnectThenEachTickShowsTheFigures)
 
     form_.SpeedButton2->click();
     EXPECT_FALSE(polling());
+}
+
+// A screen reader reads the figures as static text named by their values,
+// and hears each new value.
+TEST_F(Viewer, AScreenReaderReadsTheFiguresOfEachTick)
+{
+    testsupport::ScreenReader reader;
+    meter::writeLevelDocument(57, 80);
+    connectToLoopback();
+    form_.LMDHiTimer1->fire();
+    for (const auto &[figure, value] : {std::pair{form_.LMDGraphicLabel1, "80"}, {form_.LMDGraphicLabel2, "57"}}) {
+        EXPECT_EQ(testsupport::accessibleRole(figure), QAccessible::StaticText) << value;
+        EXPECT_EQ(testsupport::accessibleName(figure), QString::fromLatin1(value));
+        const auto notices = reader.noticesFrom(figure);
+        ASSERT_EQ(notices.size(), 1u) << value;
+        EXPECT_EQ(notices[0].type, QAccessible::NameChanged) << value;
+        EXPECT_EQ(notices[0].name, QString::fromLatin1(value));
+    }
+    EXPECT_EQ(testsupport::accessibleName(form_.LMDGraphicLabel4), QStringLiteral("КАЧЕСТВО (Q)"));
 }
 
 TEST_F(Viewer, NoDocumentYetPollsWithoutAMessageAndTheTickStops)
