@@ -8,6 +8,7 @@
 //   cwd <tab> the current directory
 //   receiver <tab> the file of the loaded libQZUSBAPI.so, if one is loaded
 //   item <tab> each line of the pick list, as assistive technology reads it
+//   message <tab> the text of a message box open at that time
 //   error <tab> why a part of the report is missing
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <link.h>
@@ -72,6 +74,9 @@ QString report(const QString &spec)
     else
         for (const QString &item : accessibleItems(list, errors))
             lines << QStringLiteral("item\t") + item;
+    for (QWidget *candidate : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(candidate); box && box->isVisible())
+            lines << QStringLiteral("message\t") + box->text();
     for (const QString &error : errors)
         lines << QStringLiteral("error\t") + error;
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -81,14 +86,24 @@ class PickListProbe : public QObject {
 public:
     explicit PickListProbe(const QString &spec)
     {
-        QTimer::singleShot(0, this, [spec] {
+        QTimer::singleShot(0, this, [this, spec] {
             QFile out(qEnvironmentVariable("VELMORA_PROBE_OUTPUT"));
             if (out.open(QIODevice::WriteOnly))
                 out.write(report(spec).toUtf8());
             out.close();
-            for (QWidget *window : QApplication::topLevelWidgets())
-                window->close();
-            QCoreApplication::quit();
+            // Again and again: a window's close may open a message box (the
+            // main window's, without a receiver), whose own loop runs this
+            // timer until the box is closed too. Each close is queued (quit
+            // closes the windows as well), so that a close waiting in a box
+            // does not hold the timer.
+            auto *closer = new QTimer(this);
+            connect(closer, &QTimer::timeout, [] {
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (window->isVisible())
+                        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            });
+            closer->start(50);
         });
     }
 };
