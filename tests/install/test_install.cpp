@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +53,17 @@ QStringList filesUnder(const QString &folder)
     while (it.hasNext())
         files << QDir(folder).relativeFilePath(it.next());
     files.sort();
+    return files;
+}
+
+// The files of a folder by their names as bytes, with their bytes.
+std::map<std::string, std::string> contentsOf(const std::string &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
     return files;
 }
 
@@ -167,9 +180,18 @@ struct Report {
 
 class InstallTest : public ::testing::Test {
 protected:
+    // Qt cannot name a file whose name is not in the locale's encoding (a
+    // code page 1251 name here), so the folder goes by its bytes.
+    ~InstallTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(bytesOf(scratch_.path()), ignored);
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(scratch_.isValid());
+        scratch_.setAutoRemove(false);
         // As the programs see their folders: without links on the way.
         root_ = QDir(scratch_.path()).canonicalPath();
         prefix_ = path(PrefixName);
@@ -363,8 +385,14 @@ TEST_F(InstallTest, DesktopEntriesNameTheInstalledProgramsAndValidate)
 TEST_F(InstallTest, DesktopStartRunsInTheUsersFolderWithTheCatalogueCopiedOnceAndKeepsTheUsersFiles)
 {
     ASSERT_TRUE(install(prefix_));
-    const QStringList bundled = satellitesListedIn(QFileInfo(QStringLiteral(BUNDLED_CATALOGUE)).path());
-    ASSERT_FALSE(bundled.isEmpty());
+    // A catalogue file named and written in code page 1251, as from a
+    // Windows archive: "Спутник.ini", satellite "Спутник".
+    const std::string installedCatalogue = bytesOf(prefix_ + QStringLiteral("/share/velmora-skylance/Transponders/"));
+    std::ofstream(installedCatalogue + "\xd1\xef\xf3\xf2\xed\xe8\xea.ini", std::ios::binary)
+        << "[SATTYPE]\r\n1=0100\r\n2=\xd1\xef\xf3\xf2\xed\xe8\xea\r\n";
+    const QStringList bundled = satellitesListedIn(prefix_ + QStringLiteral("/share/velmora-skylance"));
+    ASSERT_EQ(bundled.size(), QDir(QStringLiteral(BUNDLED_CATALOGUE)).entryList(QDir::Files).size() + 1);
+    ASSERT_TRUE(bundled.contains(QStringLiteral("Спутник")));
 
     const QStringList command = desktopCommand(prefix_);
     const Report first = start(command, elsewhere_);
@@ -372,16 +400,9 @@ TEST_F(InstallTest, DesktopStartRunsInTheUsersFolderWithTheCatalogueCopiedOnceAn
     EXPECT_EQ(first.cwd, userFolder());
     EXPECT_EQ(first.items, bundled);
     EXPECT_EQ(first.receiver, expectedReceiver(prefix_));
-    // A whole copy, and nothing else in the folder.
+    // A whole copy, names and contents to the byte, and nothing else in the folder.
     const QString catalogue = userFolder() + QStringLiteral("/Transponders/");
-    const QStringList bundledFiles = filesUnder(QStringLiteral(BUNDLED_CATALOGUE));
-    EXPECT_EQ(filesUnder(catalogue), bundledFiles);
-    for (const QString &file : bundledFiles) {
-        QFile copy(catalogue + file), original(QStringLiteral(BUNDLED_CATALOGUE "/") + file);
-        EXPECT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly) &&
-                    copy.readAll() == original.readAll())
-            << file.toStdString();
-    }
+    EXPECT_EQ(contentsOf(bytesOf(catalogue)), contentsOf(installedCatalogue));
     EXPECT_EQ(QDir(userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Transponders")});
     EXPECT_TRUE(filesUnder(elsewhere_).isEmpty());
