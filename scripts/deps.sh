@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fontconfig
   xvfb xauth
   util-linux iproute2
+  desktop-file-utils
 )
 
 missing=()
