@@ -178,11 +178,12 @@ void LineListView::changeEvent(QEvent *event)
 
 // Qt's list view lays the whole list out again after every change, from the
 // first row on, and until its batches reach the last row it paints none of
-// them and knows only the rows above. So while it lays out, the rows on
-// screen stay as they were (the viewport is opaque and its paints are
-// skipped), the scroll bars keep their range and the user his place, and new
-// lines wait. Once the list is placed whole, the rows on screen are painted
-// from it, and then the lines that came meanwhile are let in together.
+// them and knows only the rows above. So new lines wait while it lays out,
+// and a layout in batches keeps the rows on screen as they were (the
+// viewport is opaque and its paints are skipped), the scroll bars their
+// range and the user his place. Once the list is placed whole, the rows on
+// screen are painted from it, and then the lines that came meanwhile are
+// let in together: one layout per paint, however fast the lines come.
 void LineListView::doItemsLayout()
 {
     setBatchSize(std::max(RowsPerBatch, lines_.rowCount() / BatchesPerList));
@@ -208,11 +209,12 @@ void LineListView::reset()
 
 void LineListView::startLayingOut()
 {
-    // A list of one batch is laid out whole before the next paint; a hidden
-    // view lays out once it is shown, and has nothing on screen to keep.
-    if (!isVisible() || lines_.rowCount() <= std::max(RowsPerBatch, lines_.rowCount() / BatchesPerList))
+    // A hidden view lays out once it is shown, and has nothing on screen to
+    // keep; one batch is laid out whole before the next paint.
+    if (!isVisible())
         return;
-    layingOut_ = true;
+    awaitingLayout_ = true;
+    layingOutInBatches_ = lines_.rowCount() > std::max(RowsPerBatch, lines_.rowCount() / BatchesPerList);
     placedAwaitingPaint_ = false;
     unpaintedRelease_->stop();
     lines_.hold(true);
@@ -223,11 +225,12 @@ void LineListView::updateGeometries()
     if (!wholeListPlaced())
         return;
     QListView::updateGeometries();
-    if (!layingOut_)
+    if (!awaitingLayout_)
         return;
-    layingOut_ = false;
+    awaitingLayout_ = false;
+    layingOutInBatches_ = false;
     if (screenCurrent_ && scrollPlace() == paintedPlace_) {
-        // The view repaints once its batches end: the same pixels.
+        // The view repaints once its layout ends: the same pixels.
         samePixelsRequested_ = true;
         QMetaObject::invokeMethod(this, &LineListView::letWaitingLinesIn, Qt::QueuedConnection);
         return;
@@ -240,7 +243,7 @@ void LineListView::updateGeometries()
 
 void LineListView::paintEvent(QPaintEvent *event)
 {
-    if (layingOut_)
+    if (layingOutInBatches_)
         return;
     const bool whole = event->region() == QRegion(viewport()->rect());
     if (std::exchange(samePixelsRequested_, false) && whole && screenCurrent_ && scrollPlace() == paintedPlace_)
@@ -334,7 +337,8 @@ void LineListView::hideEvent(QHideEvent *event)
 {
     screenChanged();
     QListView::hideEvent(event);
-    layingOut_ = false;
+    awaitingLayout_ = false;
+    layingOutInBatches_ = false;
     placedAwaitingPaint_ = false;
     unpaintedRelease_->stop();
     lines_.hold(false);
@@ -342,7 +346,7 @@ void LineListView::hideEvent(QHideEvent *event)
 
 void LineListView::letWaitingLinesIn()
 {
-    if (!layingOut_)
+    if (!awaitingLayout_)
         lines_.hold(false);
 }
 

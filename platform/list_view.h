@@ -99,8 +99,10 @@ private:
 
     LineListModel lines_;
     int widest_ = 0;
-    // Between a change of the rows and the layout reaching the last one.
-    bool layingOut_ = false;
+    // Between a change of the rows and the layout reaching the last one,
+    // and whether that layout takes more than one batch.
+    bool awaitingLayout_ = false;
+    bool layingOutInBatches_ = false;
     // The layout is whole, and the lines that came meanwhile wait for the
     // rows on screen to be painted from it.
     bool placedAwaitingPaint_ = false;
