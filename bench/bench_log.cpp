@@ -1,6 +1,8 @@
 // The signal log at length: one log tick with the log window shown, at
-// 1 000, 10 000 and 100 000 lines (median and worst of 200 ticks, the
-// window's layout and repaint included), the same with the window hidden,
+// 1 000, 10 000 and 100 000 lines (median and worst of 200 ticks with the
+// three passes of the event loop after each, the window's layout and
+// repaint included; and the time until the list shows the new line, laid
+// out whole), the same with the window hidden,
 // and saving a 100 000-line log. Runs against the stand-in receiver; set
 // QT_QPA_PLATFORM=xcb under xvfb-run to measure on an X server.
 #include "meter/Unit7.h"
@@ -36,21 +38,38 @@ void fillLogTo(int lines)
 struct Figures {
     double median;
     double worst;
+    // From the tick until the list shows its new line, laid out whole: the
+    // passes of the event loop that the view's batches take, and what else
+    // runs between them.
+    double shownMedian;
 };
+
+bool lineShown()
+{
+    const QAbstractItemModel *rows = Form7->ListBox1->model();
+    const int count = rows->rowCount();
+    return count == Form7->ListBox1->count() &&
+           (!Form7->isVisible() || Form7->ListBox1->visualRect(rows->index(count - 1, 0)).isValid());
+}
 
 Figures measureTicks()
 {
-    std::vector<double> times;
+    std::vector<double> times, shown;
     times.reserve(Ticks);
+    shown.reserve(Ticks);
     for (int i = 0; i < Ticks; ++i) {
         QElapsedTimer clock;
         clock.start();
         Form1->LMDHiTimer2->fire();
         settle();
         times.push_back(ms(clock));
+        while (!lineShown() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        shown.push_back(ms(clock));
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    std::sort(shown.begin(), shown.end());
+    return {times[times.size() / 2], times.back(), shown[shown.size() / 2]};
 }
 
 }  // namespace
@@ -72,7 +91,8 @@ int main(int argc, char **argv)
     for (const int lines : {1000, 10000, 100000}) {
         fillLogTo(lines);
         const Figures shown = measureTicks();
-        std::printf("  %6d lines: median %.3f ms, worst %.3f ms\n", lines, shown.median, shown.worst);
+        std::printf("  %6d lines: median %.3f ms, worst %.3f ms; the line shown after %.3f ms (median)\n", lines,
+                    shown.median, shown.worst, shown.shownMedian);
     }
     Form7->hide();
     settle();

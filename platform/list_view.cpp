@@ -11,16 +11,23 @@
 namespace platform {
 namespace {
 // Rows laid out per pass of the event loop: a few hundredths of a
-// millisecond's work, or a sixty-fourth of a long list, so that a new line
-// shows within a few dozen passes however long the list.
+// millisecond's work, or a sixteenth of a long list, so that a new line
+// shows within sixteen passes however long the list.
 constexpr int RowsPerBatch = 2000;
-constexpr int BatchesPerList = 64;
+constexpr int BatchesPerList = 16;
 // Lines that waited for a layout are let in after a paint of the rows on
 // screen, or after this long when none comes (a hidden window).
 constexpr int UnpaintedReleaseMs = 100;
 }  // namespace
 
 int LineListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : shown_; }
+
+QModelIndex LineListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || row >= shown_ || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {

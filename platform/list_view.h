@@ -28,6 +28,9 @@ public:
 
     // The rows the view has been told of.
     int rowCount(const QModelIndex &parent = {}) const override;
+    // The view asks for every row's index at each layout: no more than a
+    // bounds check.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
