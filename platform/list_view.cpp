@@ -1,5 +1,6 @@
 #include "list_view.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -11,10 +12,18 @@
 namespace platform {
 namespace {
 // Rows laid out per pass of the event loop: a few hundredths of a
-// millisecond's work, or a sixteenth of a long list, so that a new line
-// shows within sixteen passes however long the list.
+// millisecond's work, or a thirty-second of a long list, so that a new line
+// shows within thirty-two passes however long the list.
 constexpr int RowsPerBatch = 2000;
-constexpr int BatchesPerList = 16;
+constexpr int BatchesPerList = 32;
+// While a screen reader holds items of the list, every row costs more to lay
+// out: the steps are smaller.
+constexpr int BatchesPerListRead = 64;
+
+int rowsPerBatch(int rows)
+{
+    return std::max(RowsPerBatch, rows / (QAccessible::isActive() ? BatchesPerListRead : BatchesPerList));
+}
 // Lines that waited for a layout are let in after a paint of the rows on
 // screen, or after this long when none comes (a hidden window).
 constexpr int UnpaintedReleaseMs = 100;
@@ -193,7 +202,7 @@ void LineListView::changeEvent(QEvent *event)
 // let in together: one layout per paint, however fast the lines come.
 void LineListView::doItemsLayout()
 {
-    setBatchSize(std::max(RowsPerBatch, lines_.rowCount() / BatchesPerList));
+    setBatchSize(rowsPerBatch(lines_.rowCount()));
     const bool quiet = screenCurrent_ && scrollPlace() == paintedPlace_;
     QListView::doItemsLayout();
     samePixelsRequested_ = quiet && scrollPlace() == paintedPlace_;
@@ -221,7 +230,7 @@ void LineListView::startLayingOut()
     if (!isVisible())
         return;
     awaitingLayout_ = true;
-    layingOutInBatches_ = lines_.rowCount() > std::max(RowsPerBatch, lines_.rowCount() / BatchesPerList);
+    layingOutInBatches_ = lines_.rowCount() > rowsPerBatch(lines_.rowCount());
     placedAwaitingPaint_ = false;
     unpaintedRelease_->stop();
     lines_.hold(true);
