@@ -12,6 +12,8 @@
 #include "zorv.h"
 #include "zorv_state.h"
 
+#include <utility>
+
 using namespace platform;
 
 TForm3 *Form3 = nullptr;
@@ -100,6 +102,10 @@ TForm3::TForm3()
 
     Label12 = makeLabel(this, "Label12", QStringLiteral("Найденные транспондеры:"), {12, 286});
     ListBox1 = makeListBox(this, "ListBox1", {12, 304, 576, 198});
+    for (auto [label, field] : {std::pair<QLabel *, QWidget *>{Label4, Edit1}, {Label5, Edit2}, {Label6, ComboBox1},
+                                {Label9, Edit3}, {Label8, Edit4}, {Label7, ComboBox2}, {Label10, Label11},
+                                {Label12, ListBox1}})
+        labelField(label, field);
 
     SpeedButton2 = makeSpeedButton(this, "SpeedButton2", StopCaption, {12, 512, 150, 30});
     SpeedButton3 = makeSpeedButton(this, "SpeedButton3", QStringLiteral("Сохранить"), {172, 512, 150, 30});

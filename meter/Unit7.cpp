@@ -11,6 +11,7 @@ TForm7::TForm7() : TForm("Form7", QStringLiteral("Логирование сиг�
     using namespace platform;
     Label1 = makeLabel(this, "Label1", QStringLiteral("Изменение сигнала во времени:"), {8, 8});
     ListBox1 = makeListBox(this, "ListBox1", {8, 28, 504, 346});
+    labelField(Label1, ListBox1);
     SpeedButton1 = makeSpeedButton(this, "SpeedButton1", QStringLiteral("Сохранить"), {8, 382, 120, 30});
     SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Скопировать в буфер"), {136, 382, 170, 30});
     SpeedButton2->setEnabled(false);

@@ -17,6 +17,7 @@
 #include "zorv_state.h"
 
 #include <QFile>
+#include <utility>
 
 using namespace platform;
 
@@ -109,6 +110,11 @@ TForm1::TForm1()
     CheckBox5 = makeCheckBox(this, "CheckBox5", QStringLiteral("Передавать в сеть"), {320, 262, 286, 20});
     SpeedButton1 = makeSpeedButton(this, "SpeedButton1", QStringLiteral("Залочить канал"), {320, 292, 286, 34});
     SpeedButton2 = makeSpeedButton(this, "SpeedButton2", QStringLiteral("Остановить"), {320, 332, 286, 28});
+
+    for (auto [label, field] : {std::pair<QLabel *, QWidget *>{Label7, ComboBox3}, {Label8, ComboBox4}, {Label3, Edit1},
+                                {Label4, Edit2}, {Label5, ComboBox1}, {Label6, ComboBox2}, {Label9, ComboBox6},
+                                {Label1, ComboBox5}, {Label2, Edit3}})
+        labelField(label, field);
 
     LMDHiTimer1 = new TLMDHiTimer(this, "LMDHiTimer1", 800);
     LMDHiTimer2 = new TLMDHiTimer(this, "LMDHiTimer2", 10000);

@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include <QAbstractItemView>
+
 namespace platform {
 namespace {
 template <class Control>
@@ -83,5 +85,12 @@ void setFocusOrder(std::initializer_list<QWidget *> controls)
 }
 
 void selectItem(QComboBox *list, int index) { list->setCurrentIndex(index); }
+
+void labelField(QLabel *label, QWidget *field)
+{
+    label->setBuddy(field);
+    if (qobject_cast<QAbstractItemView *>(field))
+        field->setAccessibleName(label->text());
+}
 
 }  // namespace platform

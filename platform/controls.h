@@ -29,6 +29,11 @@ LineListView *makeListBox(QWidget *parent, const char *name, QRect place);
 QFrame *makePanel(QWidget *parent, const char *name, QRect place);
 
 
+// Names a field by the label beside it, as a screen reader reads it: the
+// field becomes the label's buddy; a list, whose accessible interface takes
+// no buddy, also gets the label's text as its name.
+void labelField(QLabel *label, QWidget *field);
+
 // The order in which Tab moves the keyboard focus through the controls.
 void setFocusOrder(std::initializer_list<QWidget *> controls);
 

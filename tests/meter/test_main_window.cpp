@@ -1,7 +1,10 @@
 #include "meter_fixture.h"
+#include "meter/Unit3.h"
+#include "meter/Unit7.h"
 #include "platform/application.h"
 #include "tests/support/small_disk.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace std::string_literals;
 using testsupport::click;
@@ -156,6 +160,46 @@ TEST_F(MeterTest, MainWindowIsFixedWithoutMaximiseAndFocusSkipsSpeedButtons)
               std::vector<const QWidget *>(std::begin(order), std::end(order)));
     for (auto *button : Form1->findChildren<QToolButton *>())
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+}
+
+// What a screen reader says a field is labelled by: the label it reports for
+// it, else its name (a pick list's name is its current item).
+static QString readerLabel(QWidget *field)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field);
+    if (!face)
+        return {};
+    const auto labels = face->relations(QAccessible::Label);
+    if (!labels.isEmpty() && labels.first().first)
+        return labels.first().first->text(QAccessible::Name);
+    return face->text(QAccessible::Name);
+}
+
+// A screen reader names each field, in every window, by the label beside it.
+TEST_F(MeterTest, ScreenReadersNameEachFieldByItsLabel)
+{
+    start();
+    const std::pair<QWidget *, const char *> fields[] = {
+        {Form1->ComboBox3, "Спутник"},
+        {Form1->ComboBox4, "Транспондер выбранного спутника"},
+        {Form1->Edit1, "Частота"},
+        {Form1->Edit2, "Символьная скорость"},
+        {Form1->ComboBox1, "Поляризация"},
+        {Form1->ComboBox2, "Diseq"},
+        {Form1->ComboBox6, "FEC"},
+        {Form1->ComboBox5, "Конвертор"},
+        {Form1->Edit3, "Частота"},
+        {Form3->Edit1, "от"},
+        {Form3->Edit2, "до"},
+        {Form3->ComboBox1, "шаг"},
+        {Form3->Edit3, "от"},
+        {Form3->Edit4, "до"},
+        {Form3->ComboBox2, "шаг"},
+        {Form3->ListBox1, "Найденные транспондеры:"},
+        {Form7->ListBox1, "Изменение сигнала во времени:"},
+    };
+    for (const auto &[field, name] : fields)
+        EXPECT_EQ(readerLabel(field), QString::fromUtf8(name)) << field->objectName().toStdString();
 }
 
 TEST_F(MeterTest, ClosingTheMainWindowStopsTimersAndReleasesTheReceiver)
