@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyledItemDelegate>
-#include <QScrollBar>
 #include <algorithm>
 #include <utility>
 
@@ -203,9 +202,8 @@ void LineListView::changeEvent(QEvent *event)
 void LineListView::doItemsLayout()
 {
     setBatchSize(rowsPerBatch(lines_.rowCount()));
-    const bool quiet = screenCurrent_ && scrollPlace() == paintedPlace_;
     QListView::doItemsLayout();
-    samePixelsRequested_ = quiet && scrollPlace() == paintedPlace_;
+    samePixelsRequested_ = screenCurrent_;
 }
 
 void LineListView::rowsInserted(const QModelIndex &parent, int start, int end)
@@ -245,7 +243,7 @@ void LineListView::updateGeometries()
         return;
     awaitingLayout_ = false;
     layingOutInBatches_ = false;
-    if (screenCurrent_ && scrollPlace() == paintedPlace_) {
+    if (screenCurrent_) {
         // The view repaints once its layout ends: the same pixels.
         samePixelsRequested_ = true;
         QMetaObject::invokeMethod(this, &LineListView::letWaitingLinesIn, Qt::QueuedConnection);
@@ -262,13 +260,12 @@ void LineListView::paintEvent(QPaintEvent *event)
     if (layingOutInBatches_)
         return;
     const bool whole = event->region() == QRegion(viewport()->rect());
-    if (std::exchange(samePixelsRequested_, false) && whole && screenCurrent_ && scrollPlace() == paintedPlace_)
+    if (std::exchange(samePixelsRequested_, false) && whole && screenCurrent_)
         return;
     QPainter(viewport()).fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
     QListView::paintEvent(event);
     if (whole) {
         screenCurrent_ = true;
-        paintedPlace_ = scrollPlace();
         const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
         paintedBelowRow_ = bottom.isValid() ? bottom.row() : lines_.rowCount();
     }
@@ -280,7 +277,9 @@ void LineListView::paintEvent(QPaintEvent *event)
     }
 }
 
-// Whatever else changes what the rows in view look like.
+// Whatever else changes what the rows in view look like; a scroll, the
+// range's own clamping of the place included, goes through
+// scrollContentsBy.
 void LineListView::resizeEvent(QResizeEvent *event)
 {
     screenChanged();
@@ -308,8 +307,6 @@ void LineListView::focusOutEvent(QFocusEvent *event)
 bool LineListView::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Paint:
-        break;
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
     case QEvent::HoverLeave:
@@ -371,7 +368,5 @@ bool LineListView::wholeListPlaced() const
     const int rows = lines_.rowCount();
     return rows == 0 || rectForIndex(lines_.index(rows - 1)).isValid();
 }
-
-QPoint LineListView::scrollPlace() const { return {horizontalScrollBar()->value(), verticalScrollBar()->value()}; }
 
 }  // namespace platform

@@ -97,7 +97,6 @@ private:
     void startLayingOut();
     void letWaitingLinesIn();
     bool wholeListPlaced() const;
-    QPoint scrollPlace() const;
     void screenChanged() { screenCurrent_ = false; }
 
     LineListModel lines_;
@@ -115,7 +114,6 @@ private:
     // below the rows in view has changed. A layout after such lines asks
     // for a repaint of the whole view that would draw the same pixels.
     bool screenCurrent_ = false;
-    QPoint paintedPlace_;
     int paintedBelowRow_ = 0;
     bool samePixelsRequested_ = false;
 };

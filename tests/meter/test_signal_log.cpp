@@ -6,7 +6,6 @@
 #include "platform/text_codec.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QTest>
 #include <cerrno>
 #include <utility>
@@ -288,16 +287,9 @@ TEST_F(SignalLogTest, ATickWithTheWindowShownKeepsTheRowsInView)
     Form7->ListBox1->addItems(earlier);
     platform::LineListView *list = Form7->ListBox1;
     const auto shown = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        const auto whole = [&] {
-            const int rows = list->model()->rowCount();
-            return rows == list->count() && list->visualRect(list->model()->index(rows - 1, 0)).isValid();
-        };
-        while (!whole() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents();
+        const bool every = testsupport::everyLineShown(list);
         testsupport::settle();
-        return whole();
+        return every;
     };
     ASSERT_TRUE(shown());
     list->scrollTo(list->model()->index(12000, 0), QAbstractItemView::PositionAtTop);

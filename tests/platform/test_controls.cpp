@@ -143,8 +143,7 @@ TEST_F(ListBoxTest, OnlyWhatChangesInViewIsDrawn)
 
     for (const int lines : {100, 20000}) {
         list->addItems(numbered(list->count() + 1, lines));
-        while (list->model()->rowCount() < list->count())
-            QCoreApplication::processEvents();
+        ASSERT_TRUE(testsupport::everyLineShown(list.get()));
         ASSERT_TRUE(laidOut());
         settle();
         counting->rowsDrawn = 0;
@@ -152,8 +151,7 @@ TEST_F(ListBoxTest, OnlyWhatChangesInViewIsDrawn)
             list->addItem(QStringLiteral("below"));
             settle();
         }
-        while (list->model()->rowCount() < list->count())
-            QCoreApplication::processEvents();
+        ASSERT_TRUE(testsupport::everyLineShown(list.get()));
         ASSERT_TRUE(laidOut());
         settle();
         EXPECT_EQ(counting->rowsDrawn, 0) << lines;

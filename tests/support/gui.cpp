@@ -81,12 +81,24 @@ AccessibleList readAccessibleList(QWidget *list)
     return read;
 }
 
-QStringList readLines(platform::LineListView *list)
+bool everyLineShown(platform::LineListView *list)
 {
+    const auto shown = [list] {
+        const QAbstractItemModel *rows = list->model();
+        const int count = rows->rowCount();
+        return count == list->count() &&
+               (count == 0 || !list->isVisible() || list->visualRect(rows->index(count - 1, 0)).isValid());
+    };
     QElapsedTimer clock;
     clock.start();
-    while (list->model()->rowCount() < list->count() && clock.elapsed() < 5000)
+    while (!shown() && clock.elapsed() < 5000)
         QCoreApplication::processEvents();
+    return shown();
+}
+
+QStringList readLines(platform::LineListView *list)
+{
+    EXPECT_TRUE(everyLineShown(list)) << qPrintable(list->objectName());
     QStringList shown;
     for (const QString &line : list->lines())
         shown << line.left(platform::LineListModel::ShownLength);

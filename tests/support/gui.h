@@ -45,6 +45,10 @@ struct AccessibleList {
 };
 AccessibleList readAccessibleList(QWidget *list);
 
+// Runs the event loop, for at most 5 s, until the list box's view has taken
+// every line and placed the last one; says whether it did.
+bool everyLineShown(platform::LineListView *list);
+
 // The lines of a list box, read as a screen reader reads them: once the view
 // has taken every line, the list must be a list whose items carry the lines
 // (as far as a row shows them), else the test fails.
