@@ -54,7 +54,7 @@ QStringList accessibleItems(QComboBox *list, QStringList &errors)
     return items;
 }
 
-QString report(const QString &spec)
+QString report(const QString &target)
 {
     QStringList lines{QStringLiteral("cwd\t") + QDir::currentPath()};
     const QString receiver = loadedReceiver();
@@ -62,15 +62,15 @@ QString report(const QString &spec)
         lines << QStringLiteral("receiver\t") + receiver;
 
     QStringList errors;
-    const QString windowName = spec.section(QLatin1Char('/'), 0, 0);
-    const QString listName = spec.section(QLatin1Char('/'), 1);
+    const QString windowName = target.section(QLatin1Char('/'), 0, 0);
+    const QString listName = target.section(QLatin1Char('/'), 1);
     QWidget *window = nullptr;
     for (QWidget *candidate : QApplication::topLevelWidgets())
         if (candidate->objectName() == windowName)
             window = candidate;
     auto *list = window ? window->findChild<QComboBox *>(listName) : nullptr;
     if (!list)
-        errors << QStringLiteral("no pick list ") + spec;
+        errors << QStringLiteral("no pick list ") + target;
     else
         for (const QString &item : accessibleItems(list, errors))
             lines << QStringLiteral("item\t") + item;
@@ -84,12 +84,12 @@ QString report(const QString &spec)
 
 class PickListProbe : public QObject {
 public:
-    explicit PickListProbe(const QString &spec)
+    explicit PickListProbe(const QString &target)
     {
-        QTimer::singleShot(0, this, [this, spec] {
+        QTimer::singleShot(0, this, [this, target] {
             QFile out(qEnvironmentVariable("VELMORA_PROBE_OUTPUT"));
             if (out.open(QIODevice::WriteOnly))
-                out.write(report(spec).toUtf8());
+                out.write(report(target).toUtf8());
             out.close();
             // Again and again: a window's close may open a message box (the
             // main window's, without a receiver), whose own loop runs this
@@ -114,7 +114,7 @@ class PickListProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "pick_list_probe.json")
 public:
-    QObject *create(const QString &, const QString &spec) override { return new PickListProbe(spec); }
+    QObject *create(const QString &, const QString &target) override { return new PickListProbe(target); }
 };
 
 #include "pick_list_probe.moc"

@@ -116,8 +116,8 @@ QString unescapedString(const QString &value, QString &error)
     return text;
 }
 
-// The program and arguments that an Exec value starts, read as the Desktop
-// Entry specification says: the string escapes, then %% for a literal %,
+// The program and arguments that an Exec value starts, read as a desktop
+// reads it: the string escapes, then %% for a literal %,
 // then the quoting. Our entries take no field codes: one is an error here.
 QStringList execArguments(const QString &value, QString &error)
 {
