@@ -1,32 +1,16 @@
 #include "list_view.h"
 
-#include <QAccessible>
 #include <QEvent>
-#include <QPainter>
-#include <QPaintEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
-#include <utility>
 
 namespace platform {
-namespace {
-// Rows laid out per pass of the event loop: a few hundredths of a
-// millisecond's work, or a thirty-second of a long list, so that a new line
-// shows within thirty-two passes however long the list.
-constexpr int RowsPerBatch = 2000;
-constexpr int BatchesPerList = 32;
-// While a screen reader holds items of the list, every row costs more to lay
-// out: the steps are smaller.
-constexpr int BatchesPerListRead = 64;
 
-int rowsPerBatch(int rows)
+LineListModel::LineListModel(QObject *parent) : QAbstractListModel(parent)
 {
-    return std::max(RowsPerBatch, rows / (QAccessible::isActive() ? BatchesPerListRead : BatchesPerList));
+    release_.setSingleShot(true);
+    connect(&release_, &QTimer::timeout, this, &LineListModel::showWaitingLines);
 }
-// Lines that waited for a layout are let in after a paint of the rows on
-// screen, or after this long when none comes (a hidden window).
-constexpr int UnpaintedReleaseMs = 100;
-}  // namespace
 
 int LineListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : shown_; }
 
@@ -56,33 +40,61 @@ Qt::ItemFlags LineListModel::flags(const QModelIndex &index) const
 void LineListModel::append(const QString &line)
 {
     lines_.append(line);
-    showWaitingLines();
+    linesAppended();
 }
 
 void LineListModel::append(const QStringList &lines)
 {
+    if (lines.isEmpty())
+        return;
     lines_.append(lines);
-    showWaitingLines();
+    linesAppended();
 }
 
 void LineListModel::clear()
 {
+    release_.stop();
     beginResetModel();
     lines_.clear();
     shown_ = 0;
     endResetModel();
 }
 
-void LineListModel::hold(bool held)
+void LineListModel::setPaced(bool paced)
 {
-    held_ = held;
-    showWaitingLines();
+    paced_ = paced;
+    if (!paced_)
+        showWaitingLines();
+}
+
+void LineListModel::laidOut(qint64 costNs)
+{
+    layoutCostNs_ = costNs;
+    sinceLayout_.start();
+}
+
+// The first line after a pause is told on the next pass of the event loop,
+// with whatever else that pass's work appends; a line within the pause
+// waits for its end.
+void LineListModel::linesAppended()
+{
+    if (!paced_) {
+        showWaitingLines();
+        return;
+    }
+    if (release_.isActive())
+        return;
+    qint64 pauseNs = 0;
+    if (sinceLayout_.isValid())
+        pauseNs = std::max<qint64>(0, PauseInLayouts * layoutCostNs_ - sinceLayout_.nsecsElapsed());
+    release_.start(static_cast<int>((pauseNs + 999'999) / 1'000'000));
 }
 
 void LineListModel::showWaitingLines()
 {
+    release_.stop();
     const int all = static_cast<int>(lines_.size());
-    if (held_ || shown_ == all)
+    if (shown_ == all)
         return;
     beginInsertRows({}, shown_, all - 1);
     shown_ = all;
@@ -114,18 +126,13 @@ LineListView::LineListView(QWidget *parent, const char *name, QRect place) : QLi
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);
-    unpaintedRelease_->setSingleShot(true);
-    unpaintedRelease_->setInterval(UnpaintedReleaseMs);
-    connect(unpaintedRelease_, &QTimer::timeout, this, &LineListView::letWaitingLinesIn);
     setItemDelegate(new WidestLineDelegate(this));
     setModel(&lines_);
-    // Every row is one line of one font: measuring one row is enough, and
-    // laying out in batches keeps a new line from costing a walk over the
-    // whole list in one go.
+    // Every row is one line of one font: the view measures one row and
+    // places the others at its size, a few nanoseconds a row, all of them
+    // in one go.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
-    // The view's offset is then the scroll bar's value, whatever part of the
-    // list the layout has placed.
+    setLayoutMode(QListView::SinglePass);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,10 +140,6 @@ LineListView::LineListView(QWidget *parent, const char *name, QRect place) : QLi
     setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The view paints its own background, so that a paint it skips leaves
-    // what was on screen.
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LineListView::addItem(const QString &line)
@@ -171,7 +174,7 @@ void LineListView::setCurrentRow(int row)
         return;
     }
     if (row >= lines_.rowCount())
-        letWaitingLinesIn();
+        lines_.showWaitingLines();
     setCurrentIndex(lines_.index(row));
 }
 
@@ -182,7 +185,6 @@ void LineListView::widenFor(const QString &line)
 
 void LineListView::changeEvent(QEvent *event)
 {
-    screenChanged();
     if (event->type() == QEvent::FontChange) {
         widest_ = 0;
         for (const QString &line : lines_.lines())
@@ -191,182 +193,42 @@ void LineListView::changeEvent(QEvent *event)
     QListView::changeEvent(event);
 }
 
-// Qt's list view lays the whole list out again after every change, from the
-// first row on, and until its batches reach the last row it paints none of
-// them and knows only the rows above. So new lines wait while it lays out,
-// and a layout in batches keeps the rows on screen as they were (the
-// viewport is opaque and its paints are skipped), the scroll bars their
-// range and the user his place. Once the list is placed whole, the rows on
-// screen are painted from it, and then the lines that came meanwhile are
-// let in together: one layout per paint, however fast the lines come.
 void LineListView::doItemsLayout()
 {
-    setBatchSize(rowsPerBatch(lines_.rowCount()));
+    QElapsedTimer clock;
+    clock.start();
     QListView::doItemsLayout();
-    samePixelsRequested_ = screenCurrent_;
+    lines_.laidOut(clock.nsecsElapsed());
 }
 
+// The stock view lays out on its next pass; until then a paint, key or
+// click would meet a list without its new rows. A hidden view lays out
+// once it is shown.
 void LineListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
-    if (start <= paintedBelowRow_)
-        screenChanged();
     QListView::rowsInserted(parent, start, end);
-    startLayingOut();
+    if (isVisible())
+        executeDelayedItemsLayout();
 }
 
 void LineListView::reset()
 {
-    screenChanged();
     QListView::reset();
-    startLayingOut();
-}
-
-void LineListView::startLayingOut()
-{
-    // A hidden view lays out once it is shown, and has nothing on screen to
-    // keep; one batch is laid out whole before the next paint.
-    if (!isVisible())
-        return;
-    awaitingLayout_ = true;
-    layingOutInBatches_ = lines_.rowCount() > rowsPerBatch(lines_.rowCount());
-    placedAwaitingPaint_ = false;
-    unpaintedRelease_->stop();
-    lines_.hold(true);
-}
-
-void LineListView::updateGeometries()
-{
-    if (!wholeListPlaced())
-        return;
-    QListView::updateGeometries();
-    if (!awaitingLayout_)
-        return;
-    awaitingLayout_ = false;
-    layingOutInBatches_ = false;
-    if (screenCurrent_) {
-        // The view repaints once its layout ends: the same pixels.
-        samePixelsRequested_ = true;
-        QMetaObject::invokeMethod(this, &LineListView::letWaitingLinesIn, Qt::QueuedConnection);
-        return;
-    }
-    placedAwaitingPaint_ = true;
-    viewport()->update();
-    // A view that is not on screen gets no paint.
-    unpaintedRelease_->start();
-}
-
-void LineListView::paintEvent(QPaintEvent *event)
-{
-    if (layingOutInBatches_)
-        return;
-    const bool whole = event->region() == QRegion(viewport()->rect());
-    if (std::exchange(samePixelsRequested_, false) && whole && screenCurrent_)
-        return;
-    QPainter(viewport()).fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
-    QListView::paintEvent(event);
-    if (whole) {
-        screenCurrent_ = true;
-        const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
-        paintedBelowRow_ = bottom.isValid() ? bottom.row() : lines_.rowCount();
-    }
-    if (placedAwaitingPaint_) {
-        placedAwaitingPaint_ = false;
-        unpaintedRelease_->stop();
-        // Not from inside the paint: the next pass lets them in.
-        QMetaObject::invokeMethod(this, &LineListView::letWaitingLinesIn, Qt::QueuedConnection);
-    }
-}
-
-// Whatever else changes what the rows in view look like; a scroll, the
-// range's own clamping of the place included, goes through
-// scrollContentsBy.
-void LineListView::resizeEvent(QResizeEvent *event)
-{
-    screenChanged();
-    QListView::resizeEvent(event);
+    if (isVisible())
+        executeDelayedItemsLayout();
 }
 
 void LineListView::showEvent(QShowEvent *event)
 {
-    screenChanged();
+    lines_.setPaced(true);
     QListView::showEvent(event);
 }
 
-void LineListView::focusInEvent(QFocusEvent *event)
-{
-    screenChanged();
-    QListView::focusInEvent(event);
-}
-
-void LineListView::focusOutEvent(QFocusEvent *event)
-{
-    screenChanged();
-    QListView::focusOutEvent(event);
-}
-
-bool LineListView::viewportEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::HoverLeave:
-    case QEvent::Leave:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::FontChange:
-    case QEvent::EnabledChange:
-        screenChanged();
-        break;
-    default:
-        break;
-    }
-    return QListView::viewportEvent(event);
-}
-
-void LineListView::scrollContentsBy(int dx, int dy)
-{
-    screenChanged();
-    QListView::scrollContentsBy(dx, dy);
-}
-
-void LineListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
-{
-    screenChanged();
-    QListView::selectionChanged(selected, deselected);
-}
-
-void LineListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    screenChanged();
-    QListView::currentChanged(current, previous);
-}
-
-// A hidden view may not lay out until it is shown again: nothing waits for it.
+// A hidden view lays nothing out: it is told of every line at once.
 void LineListView::hideEvent(QHideEvent *event)
 {
-    screenChanged();
     QListView::hideEvent(event);
-    awaitingLayout_ = false;
-    layingOutInBatches_ = false;
-    placedAwaitingPaint_ = false;
-    unpaintedRelease_->stop();
-    lines_.hold(false);
-}
-
-void LineListView::letWaitingLinesIn()
-{
-    if (!awaitingLayout_)
-        lines_.hold(false);
-}
-
-bool LineListView::wholeListPlaced() const
-{
-    const int rows = lines_.rowCount();
-    return rows == 0 || rectForIndex(lines_.index(rows - 1)).isValid();
+    lines_.setPaced(false);
 }
 
 }  // namespace platform

@@ -1,21 +1,25 @@
 // The list box of the meter's windows: text lines, one per row, in the order
 // added, shown by Qt's own list view over a model that holds the lines, so
 // that the keyboard, selection and the accessibility bus (every line a list
-// item with its text) come with the stock view. A line is appended in
-// constant time however long the list: the view lays its rows out in
-// batches, spread over passes of the event loop.
+// item with its text) come with the stock view. The view lays the whole list
+// out in one go whenever its rows change, so that no paint, scroll, click or
+// key ever meets a list placed in part; the model tells the view of new lines
+// at a pace that keeps laying out to about a tenth of the GUI thread however
+// long the list. A line is appended in constant time.
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QStringList>
 #include <QTimer>
 
 namespace platform {
 
-// The lines behind a list box. Lines can be held back from the view while it
-// is still laying out the ones it has: they are counted among the lines at
-// once and shown together when the view lets them go.
+// The lines behind a list box. A paced model counts an appended line among
+// its lines at once, and tells the view of the lines appended meanwhile
+// together: at most once per pass of the event loop, and after a layout that
+// took C, not before about ten times C has passed since it.
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -23,8 +27,10 @@ public:
     // and a line of megabytes (from a hostile catalogue) is neither measured
     // nor laid out whole.
     static constexpr int ShownLength = 4096;
+    // After a layout, the next waits this many times as long as it took.
+    static constexpr int PauseInLayouts = 10;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit LineListModel(QObject *parent = nullptr);
 
     // The rows the view has been told of.
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -34,21 +40,29 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Every line, those held back too.
+    // Every line, those the view is not yet told of too.
     const QStringList &lines() const { return lines_; }
     void append(const QString &line);
     void append(const QStringList &lines);
     void clear();
 
-    // While held, appended lines wait; let go, they are shown at once.
-    void hold(bool held);
+    // Unpaced (the view is hidden, and lays nothing out), every line is told
+    // at once; so is every waiting line when pacing ends.
+    void setPaced(bool paced);
+    // The view's report of a whole layout and what it cost.
+    void laidOut(qint64 costNs);
+    // Tells the view of every line now, for what needs a row at once.
+    void showWaitingLines();
 
 private:
-    void showWaitingLines();
+    void linesAppended();
 
     QStringList lines_;
     int shown_ = 0;
-    bool held_ = false;
+    bool paced_ = false;
+    QTimer release_;
+    QElapsedTimer sinceLayout_;
+    qint64 layoutCostNs_ = 0;
 };
 
 class LineListView : public QListView {
@@ -78,44 +92,16 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void reset() override;
-    void updateGeometries() override;
-    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void widenFor(const QString &line);
-    void startLayingOut();
-    void letWaitingLinesIn();
-    bool wholeListPlaced() const;
-    void screenChanged() { screenCurrent_ = false; }
 
     LineListModel lines_;
     int widest_ = 0;
-    // Between a change of the rows and the layout reaching the last one,
-    // and whether that layout takes more than one batch.
-    bool awaitingLayout_ = false;
-    bool layingOutInBatches_ = false;
-    // The layout is whole, and the lines that came meanwhile wait for the
-    // rows on screen to be painted from it.
-    bool placedAwaitingPaint_ = false;
-    QTimer *unpaintedRelease_ = new QTimer(this);
-
-    // What the screen shows: after a whole paint, nothing but lines added
-    // below the rows in view has changed. A layout after such lines asks
-    // for a repaint of the whole view that would draw the same pixels.
-    bool screenCurrent_ = false;
-    int paintedBelowRow_ = 0;
-    bool samePixelsRequested_ = false;
 };
 
 }  // namespace platform

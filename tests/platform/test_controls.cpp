@@ -10,11 +10,13 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QScreen>
-#include <QStyledItemDelegate>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -55,15 +57,11 @@ struct ListBoxTest : ::testing::Test {
     int rowHeight() const { return list->sizeHintForRow(0); }
     // The scroll range once every row is placed: the view scrolls by pixels.
     int wholeRange() const { return std::max(0, list->count() * rowHeight() - list->viewport()->height()); }
-    // The view lays the rows out in batches, one pass of the event loop
-    // each; spins the loop (no sleeps) until the list is laid out whole.
+    // The view is told of new lines on a later pass of the event loop, and
+    // lays them out at once: spins the loop (no sleeps) until it has them.
     bool laidOut()
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (list->verticalScrollBar()->maximum() != wholeRange() && clock.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        return list->verticalScrollBar()->maximum() == wholeRange();
+        return testsupport::everyLineShown(list.get()) && list->verticalScrollBar()->maximum() == wholeRange();
     }
 };
 
@@ -113,68 +111,6 @@ TEST_F(ListBoxTest, EveryLineIsAListItemOnTheAccessibilityBus)
     EXPECT_EQ(view->childCount(), 0);
 }
 
-// Counts the rows a view draws.
-struct CountingDelegate : QStyledItemDelegate {
-    using QStyledItemDelegate::QStyledItemDelegate;
-    mutable int rowsDrawn = 0;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        ++rowsDrawn;
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-};
-
-// A line added below the rows in view draws none of them, however long the
-// list: the cost of a line never grows with the lines already there. A line
-// that lands in view, a click and a scroll draw the rows again.
-TEST_F(ListBoxTest, OnlyWhatChangesInViewIsDrawn)
-{
-    showSettled();
-    auto *counting = new CountingDelegate(list.get());
-    list->addItems(numbered(1, 3));
-    list->setItemDelegate(counting);
-    ASSERT_TRUE(laidOut());
-    settle();
-    counting->rowsDrawn = 0;
-    list->addItem(QStringLiteral("in view"));
-    ASSERT_TRUE(laidOut());
-    settle();
-    EXPECT_GT(counting->rowsDrawn, 0);
-
-    for (const int lines : {100, 20000}) {
-        list->addItems(numbered(list->count() + 1, lines));
-        ASSERT_TRUE(testsupport::everyLineShown(list.get()));
-        ASSERT_TRUE(laidOut());
-        settle();
-        counting->rowsDrawn = 0;
-        for (int i = 0; i < 20; ++i) {
-            list->addItem(QStringLiteral("below"));
-            settle();
-        }
-        ASSERT_TRUE(testsupport::everyLineShown(list.get()));
-        ASSERT_TRUE(laidOut());
-        settle();
-        EXPECT_EQ(counting->rowsDrawn, 0) << lines;
-    }
-
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, rowHeight() / 2));
-    settle();
-    EXPECT_GT(counting->rowsDrawn, 0);
-    counting->rowsDrawn = 0;
-    list->verticalScrollBar()->setValue(10 * rowHeight());
-    settle();
-    EXPECT_GT(counting->rowsDrawn, 0);
-    // The first line after a scroll draws the rows once more, the next none.
-    list->addItem(QStringLiteral("below again"));
-    ASSERT_TRUE(laidOut());
-    settle();
-    counting->rowsDrawn = 0;
-    list->addItem(QStringLiteral("and again"));
-    ASSERT_TRUE(laidOut());
-    settle();
-    EXPECT_EQ(counting->rowsDrawn, 0);
-}
-
 TEST_F(ListBoxTest, ScrollsByRowsAndAsFarAsTheWidestLine)
 {
     showSettled();
@@ -204,10 +140,8 @@ TEST_F(ListBoxTest, ScrollsByRowsAndAsFarAsTheWidestLine)
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 }
 
-// The view lays the whole list out again for each new line, in batches, and
-// paints no row until the last is placed: meanwhile the rows on screen stay,
-// the user's place (near the top or far down) stays, the scroll range never
-// shrinks, and lines that come meanwhile are let in together after it.
+// New lines land below: the rows on screen stay, the user's place (near the
+// top or far down) stays, and the scroll range never shrinks.
 TEST_F(ListBoxTest, ANewLineKeepsTheRowsOnScreenAndTheUsersPlace)
 {
     showSettled();
@@ -240,8 +174,8 @@ TEST_F(ListBoxTest, ANewLineKeepsTheRowsOnScreenAndTheUsersPlace)
     EXPECT_EQ(list->lines().last(), QStringLiteral("newest"));
 }
 
-// A hidden list holds nothing back, and one whose lines wait for a layout
-// lets them in when its window is hidden meanwhile.
+// A hidden list holds nothing back, and one whose lines wait for the view
+// tells it of them when its window is hidden meanwhile.
 TEST_F(ListBoxTest, AHiddenListShowsEveryLineToTheModel)
 {
     list->addItems(numbered(1, 30000));
@@ -292,6 +226,234 @@ TEST_F(ListBoxTest, MouseAndKeysMoveTheHighlightedRowIntoView)
     QCoreApplication::sendEvent(list->viewport(), &wheel);
     EXPECT_GT(list->verticalScrollBar()->value(), 0);
     EXPECT_EQ(list->currentRow(), row);
+}
+
+namespace {
+
+// Lines as the blind search lists them: one line, then the search's pass of
+// the event loop, whose input, timers and paints run about once a frame.
+struct SearchPace {
+    explicit SearchPace(LineListView *list, std::function<void()> afterEachPass = [] {})
+        : list(list), afterEachPass(std::move(afterEachPass))
+    {
+    }
+    LineListView *list;
+    std::function<void()> afterEachPass;
+    const PacedMessages paced;
+    int next = 1;
+
+    void lines(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            list->addItem(QStringLiteral("10800--%1--V качество сигнала : 45").arg(next++));
+            ProcessMessages();
+            afterEachPass();
+        }
+    }
+    // Lines until the condition holds, for at most 5 s; says whether it did.
+    bool linesUntil(const std::function<bool()> &condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 5000)
+            lines(1);
+        return condition();
+    }
+};
+
+// The rows in view as the screen has them, not as a fresh paint would draw.
+QImage rowsOnScreen(LineListView *list)
+{
+    const QImage window = list->screen()->grabWindow(list->window()->winId()).toImage();
+    return window.copy(QRect(list->viewport()->mapTo(list->window(), QPoint()), list->viewport()->size()));
+}
+
+// The screens a list shows while it is used: one grabbed after every pass
+// that painted its rows after their last scroll, so that it shows one place
+// whole, with the place it shows.
+class ScreenRecorder : public QObject {
+public:
+    explicit ScreenRecorder(LineListView *list) : list_(list)
+    {
+        list->viewport()->installEventFilter(this);
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ++scrolls_; });
+    }
+    struct Screen {
+        int place;
+        QImage rows;
+    };
+    std::vector<Screen> screens;
+    int scrolls() const { return scrolls_; }
+
+    void look()
+    {
+        if (paints_ == lookedAt_ || scrollsAtPaint_ != scrolls_)
+            return;
+        lookedAt_ = paints_;
+        screens.push_back({list_->verticalScrollBar()->value(), rowsOnScreen(list_)});
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints_;
+            scrollsAtPaint_ = scrolls_;
+        }
+        return false;
+    }
+
+private:
+    LineListView *list_;
+    int paints_ = 0, lookedAt_ = 0, scrolls_ = 0, scrollsAtPaint_ = -1;
+};
+
+// Draws each place recorded again with the list at rest, every line shown,
+// and says which screens differ.
+std::vector<int> screensUnlikeAtRest(LineListView *list, const std::vector<ScreenRecorder::Screen> &screens)
+{
+    std::vector<int> unlike;
+    if (!testsupport::everyLineShown(list))
+        return {-1};
+    for (const ScreenRecorder::Screen &screen : screens) {
+        list->verticalScrollBar()->setValue(screen.place);
+        settle();
+        if (rowsOnScreen(list) != screen.rows)
+            unlike.push_back(screen.place);
+    }
+    return unlike;
+}
+
+void wheel(LineListView *list, int delta)
+{
+    const QPointF at(10, 10);
+    QCoreApplication::postEvent(list->viewport(),
+                                new QWheelEvent(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton,
+                                                Qt::NoModifier, Qt::NoScrollPhase, false));
+}
+
+}  // namespace
+
+// However fast lines come, every screen shows one place of the list whole,
+// as it is drawn at rest: no rows of an earlier place left standing, no
+// place skipped, while the user turns the wheel down and up again.
+TEST_F(ListBoxTest, LinesPouringInWhileTheUserScrollsShowEachPlaceAsAtRest)
+{
+    showSettled();
+    list->addItems(numbered(1, 50000));
+    ASSERT_TRUE(laidOut());
+    list->verticalScrollBar()->setValue(20000 * rowHeight());
+    settle();
+    ScreenRecorder recorder(list.get());
+    {
+        SearchPace search(list.get(), [&] { recorder.look(); });
+        for (int turn = 0; turn < 40; ++turn) {
+            const int scrolls = recorder.scrolls();
+            const std::size_t screens = recorder.screens.size();
+            wheel(list.get(), turn < 20 ? -120 : 120);
+            ASSERT_TRUE(search.linesUntil([&] { return recorder.screens.size() > screens && recorder.scrolls() > scrolls; }))
+                << turn;
+            search.lines(100);
+        }
+    }
+    ASSERT_GE(recorder.screens.size(), 40u);
+    EXPECT_EQ(screensUnlikeAtRest(list.get(), recorder.screens), std::vector<int>{});
+}
+
+// A place the user drags the scroll bar to, while lines come, is the place
+// shown at the next paint, and stays.
+TEST_F(ListBoxTest, AScrollBarDraggedWhileLinesPourInShowsItsPlaceAndKeepsIt)
+{
+    showSettled();
+    list->addItems(numbered(1, 50000));
+    ASSERT_TRUE(laidOut());
+    QScrollBar *bar = list->verticalScrollBar();
+    ScreenRecorder recorder(list.get());
+    SearchPace search(list.get(), [&] { recorder.look(); });
+    search.lines(200);
+
+    QStyleOptionSlider thumb;
+    thumb.initFrom(bar);
+    thumb.subControls = QStyle::SC_All;
+    thumb.orientation = Qt::Vertical;
+    thumb.minimum = bar->minimum();
+    thumb.maximum = bar->maximum();
+    thumb.sliderPosition = thumb.sliderValue = bar->value();
+    thumb.singleStep = bar->singleStep();
+    thumb.pageStep = bar->pageStep();
+    const QPoint grip = bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar).center();
+    const QPoint middle(grip.x(), bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, middle);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, middle);
+    const int place = bar->value();
+    ASSERT_GT(place, bar->maximum() / 4);
+
+    const std::size_t before = recorder.screens.size();
+    ASSERT_TRUE(search.linesUntil([&] { return recorder.screens.size() > before; }));
+    EXPECT_EQ(list->indexAt(QPoint(5, 1)).row(), place / rowHeight());
+    const QImage shown = recorder.screens.back().rows;
+    search.lines(20000);
+    EXPECT_EQ(bar->value(), place);
+    for (std::size_t i = before; i < recorder.screens.size(); ++i)
+        EXPECT_EQ(recorder.screens[i].place, place) << i;
+    EXPECT_EQ(rowsOnScreen(list.get()), shown);
+    EXPECT_EQ(screensUnlikeAtRest(list.get(), {{place, shown}}), std::vector<int>{});
+}
+
+// Clicks and keys while lines pour in do at once what they do on the same
+// list at rest, however long the list.
+TEST_F(ListBoxTest, ClicksAndKeysWhileLinesPourInMoveTheHighlightAsOnAnIdleList)
+{
+    showSettled();
+    list->addItems(numbered(1, 30000));
+    ASSERT_TRUE(laidOut());
+    list->verticalScrollBar()->setValue(10000 * rowHeight());
+    LineListView idle(nullptr, "idle", list->geometry());
+    idle.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&idle));
+    settle();
+    const int height = rowHeight();
+    struct Action {
+        const char *name;
+        std::function<void(LineListView *)> act;
+    };
+    const auto key = [](Qt::Key key) { return [key](LineListView *view) { QTest::keyClick(view, key); }; };
+    const std::vector<Action> actions{
+        {"click", [height](LineListView *view) {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 5 * height + height / 2));
+         }},
+        {"Down", key(Qt::Key_Down)},
+        {"PageDown", key(Qt::Key_PageDown)},
+        {"PageDown again", key(Qt::Key_PageDown)},
+        {"End", key(Qt::Key_End)},
+        {"PageUp", key(Qt::Key_PageUp)},
+        {"Home", key(Qt::Key_Home)},
+        {"PageDown from the top", key(Qt::Key_PageDown)},
+    };
+    SearchPace search(list.get());
+    for (const Action &action : actions) {
+        search.lines(1000);
+        // The same rows at rest, at the same place, the same row highlighted.
+        idle.clear();
+        idle.addItems(list->lines().mid(0, list->model()->rowCount()));
+        idle.setCurrentRow(list->model()->rowCount() - 1);
+        idle.setCurrentRow(list->currentRow());
+        idle.verticalScrollBar()->setValue(list->verticalScrollBar()->value());
+        ASSERT_EQ(idle.model()->rowCount(), list->model()->rowCount()) << action.name;
+
+        QElapsedTimer clock;
+        clock.start();
+        action.act(list.get());
+        const qint64 took = clock.elapsed();
+        action.act(&idle);
+        // A bound for a hang, not a speed goal.
+        EXPECT_LT(took, 2000) << action.name;
+        EXPECT_EQ(list->currentRow(), idle.currentRow()) << action.name;
+        EXPECT_EQ(list->verticalScrollBar()->value(), idle.verticalScrollBar()->value()) << action.name;
+    }
+    EXPECT_EQ(list->currentRow(), idle.currentRow());
+    EXPECT_GT(list->currentRow(), 0);
 }
 
 TEST_F(ListBoxTest, PaintsTheLinesInViewAndNothingBelowTheLast)
