@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -102,6 +103,84 @@ void LineListModel::showWaitingLines()
 }
 
 namespace {
+// Lines longer than this are measured whole each time: they are rare, and
+// their forms would fill the memory.
+constexpr qsizetype LongestForm = 256;
+constexpr qsizetype MostForms = 4096;
+
+// The characters that the font is probed with beside the digits: printable
+// ASCII and the Russian alphabet, all that the lists' own lines hold.
+bool probedBesideDigits(QChar c)
+{
+    return (c >= u' ' && c <= u'~') || (c >= u'\u0410' && c <= u'\u044f') || c == u'\u0401' || c == u'\u0451';
+}
+
+bool isDigitButZero(QChar c) { return c >= u'1' && c <= u'9'; }
+
+// The line with its digits all zeros; empty where a character that the
+// font was not probed with stands in it.
+QString formOf(const QString &line)
+{
+    QString form = line;
+    for (QChar &c : form) {
+        if (isDigitButZero(c))
+            c = u'0';
+        else if (!probedBesideDigits(c))
+            return {};
+    }
+    return form;
+}
+}  // namespace
+
+// Digits are alike when every digit is as wide as a zero, beside each
+// other and beside every probed character: kerning or proportional figures
+// in the font make them unalike, and every line is then measured whole.
+LineWidths::LineWidths(const QFont &font) : metrics_(font)
+{
+    const QFontMetricsF exact(font);
+    QString neighbours;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        if (!QChar(c).isDigit())
+            neighbours += QChar(c);
+    for (char16_t c = u'\u0410'; c <= u'\u044f'; ++c)
+        neighbours += QChar(c);
+    neighbours += QChar(u'\u0401');
+    neighbours += QChar(u'\u0451');
+    const auto beside = [&](char16_t digit) {
+        QString probe;
+        for (const QChar c : neighbours) {
+            probe += c;
+            probe += digit;
+        }
+        return probe + neighbours.front();
+    };
+    QString pairs;
+    for (int n = 0; n < 100; ++n)
+        pairs += QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const qreal zeros = exact.horizontalAdvance(beside(u'0'));
+    digitsAlike_ = exact.horizontalAdvance(pairs) == exact.horizontalAdvance(formOf(pairs));
+    for (char16_t digit = u'1'; digit <= u'9' && digitsAlike_; ++digit)
+        digitsAlike_ = exact.horizontalAdvance(beside(digit)) == zeros;
+}
+
+int LineWidths::of(const QString &line)
+{
+    if (!digitsAlike_ || line.size() > LongestForm)
+        return metrics_.horizontalAdvance(line);
+    QString form = formOf(line);
+    if (form.isEmpty())
+        return metrics_.horizontalAdvance(line);
+    const auto known = byForm_.constFind(form);
+    if (known != byForm_.constEnd())
+        return *known;
+    if (byForm_.size() >= MostForms)
+        byForm_.clear();
+    const int width = metrics_.horizontalAdvance(line);
+    byForm_.insert(std::move(form), width);
+    return width;
+}
+
+namespace {
 // With uniform item sizes the view measures one sample row and lays every
 // row out at its size; the sample is as wide as the widest line, so a wide
 // line anywhere in the list can be scrolled to.
@@ -122,7 +201,7 @@ private:
 };
 }  // namespace
 
-LineListView::LineListView(QWidget *parent, const char *name, QRect place) : QListView(parent)
+LineListView::LineListView(QWidget *parent, const char *name, QRect place) : QListView(parent), widths_(font())
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(place);
@@ -180,12 +259,13 @@ void LineListView::setCurrentRow(int row)
 
 void LineListView::widenFor(const QString &line)
 {
-    widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line.left(LineListModel::ShownLength)));
+    widest_ = std::max(widest_, widths_.of(line.size() > LineListModel::ShownLength ? line.left(LineListModel::ShownLength) : line));
 }
 
 void LineListView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        widths_ = LineWidths(font());
         widest_ = 0;
         for (const QString &line : lines_.lines())
             widenFor(line);

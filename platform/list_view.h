@@ -10,6 +10,8 @@
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHash>
 #include <QListView>
 #include <QStringList>
 #include <QTimer>
@@ -65,6 +67,21 @@ private:
     qint64 layoutCostNs_ = 0;
 };
 
+// The widths of lines in one font. Lines that differ only in their digits
+// are equally wide where the font's digits are (tabular figures, as in the
+// fonts the lists use), and such lines make most of every list: a list's
+// lines come in a few forms, each measured once.
+class LineWidths {
+public:
+    explicit LineWidths(const QFont &font);
+    int of(const QString &line);
+
+private:
+    QFontMetrics metrics_;
+    bool digitsAlike_;
+    QHash<QString, int> byForm_;
+};
+
 class LineListView : public QListView {
     Q_OBJECT
 public:
@@ -101,6 +118,7 @@ private:
     void widenFor(const QString &line);
 
     LineListModel lines_;
+    LineWidths widths_;
     int widest_ = 0;
 };
 

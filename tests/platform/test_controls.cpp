@@ -111,6 +111,33 @@ TEST_F(ListBoxTest, EveryLineIsAListItemOnTheAccessibilityBus)
     EXPECT_EQ(view->childCount(), 0);
 }
 
+// Lines of one form are measured once, and each is as wide as measured
+// whole; the form is the line with its digits alike.
+TEST(LineWidths, AreTheWidthsOfTheLinesMeasuredWhole)
+{
+    for (const QFont &font : {QFont(), QFont(QStringLiteral("DejaVu Sans"), 13), QFont(QStringLiteral("Liberation Sans"), 9)}) {
+        LineWidths widths(font);
+        const QFontMetrics metrics(font);
+        const QStringList lines{
+            QStringLiteral("10800--27500--V качество сигнала : 45"),
+            QStringLiteral("11111--11111--V качество сигнала : 11"),
+            QStringLiteral("12345--67890--H качество сигнала : 9"),
+            QStringLiteral("14.12.2026 11:20:18 Уровень сигнала 45 Качество сигнала 30"),
+            QStringLiteral("14.12.2026 11:20:19 Уровень сигнала 7 Качество сигнала 1"),
+            QStringLiteral("1/2 L=77 Q=0"),
+            QStringLiteral("7/8 L=11 Q=44"),
+            QStringLiteral("AVAVAV Te 1T 1a 11 7. 7, 4A"),
+            QStringLiteral("WWWW"),
+            QString(),
+            QString(300, QLatin1Char('1')) + QStringLiteral("W"),
+            QString(300, QLatin1Char('0')) + QStringLiteral("W"),
+        };
+        for (int round = 0; round < 2; ++round)
+            for (const QString &line : lines)
+                EXPECT_EQ(widths.of(line), metrics.horizontalAdvance(line)) << qPrintable(font.family()) << " " << qPrintable(line.left(60));
+    }
+}
+
 TEST_F(ListBoxTest, ScrollsByRowsAndAsFarAsTheWidestLine)
 {
     showSettled();
