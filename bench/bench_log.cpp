@@ -94,11 +94,15 @@ int main(int argc, char **argv)
 
     std::printf("signal log tick on %s, window shown (goal: flat, 100 000 lines within three times 1 000)\n",
                 qPrintable(QGuiApplication::platformName()));
+    double first = 0;
     for (const int lines : {1000, 10000, 100000}) {
         fillLogTo(lines);
         const Figures shown = measureTicks();
-        std::printf("  %6d lines: median %.3f ms, worst %.3f ms; the line shown after %.3f ms (median)\n", lines,
-                    shown.median, shown.worst, shown.shownMedian);
+        if (first == 0)
+            first = shown.median;
+        std::printf("  %6d lines: median %.3f ms (%.2fx the tick at 1 000), worst %.3f ms; the line shown after %.3f ms "
+                    "(median)\n",
+                    lines, shown.median, shown.median / first, shown.worst, shown.shownMedian);
     }
     Form7->hide();
     settle();

@@ -259,7 +259,8 @@ void LineListView::setCurrentRow(int row)
 
 void LineListView::widenFor(const QString &line)
 {
-    widest_ = std::max(widest_, widths_.of(line.size() > LineListModel::ShownLength ? line.left(LineListModel::ShownLength) : line));
+    const bool cut = line.size() > LineListModel::ShownLength;
+    widest_ = std::max(widest_, widths_.of(cut ? line.left(LineListModel::ShownLength) : line));
 }
 
 void LineListView::changeEvent(QEvent *event)

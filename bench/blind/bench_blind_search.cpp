@@ -1,6 +1,7 @@
 // The blind search at full speed against the instant stand-in receiver
 // (bin/instant): tries per second over 1 000 000 tries with the window
-// shown, the same with every try listed (rate per 10 000 lines),
+// shown, the same with every try listed (rate per 10 000 lines, and how
+// often the list's view is told of new lines),
 // and the time from a stop request to the search's end. Beside it, the
 // floor: a tight loop over the three entries through resolved pointers.
 // Offscreen unless a display is set (run it under xvfb-run -a for X).
@@ -128,6 +129,15 @@ int main(int argc, char **argv)
     constexpr std::size_t Group = 10;
     std::vector<double> blockSeconds;
     double listedSeconds = 0;
+    // The view is told of new lines by the list's model: the gaps between.
+    std::vector<double> gaps;
+    auto lastTold = Clock::now();
+    const QMetaObject::Connection told =
+        QObject::connect(Form3->ListBox1->model(), &QAbstractItemModel::rowsInserted, [&] {
+            const auto now = Clock::now();
+            gaps.push_back(std::chrono::duration<double, std::milli>(now - lastTold).count());
+            lastTold = now;
+        });
     while (blockSeconds.size() < 1000 && listedSeconds < listBudgetSeconds) {
         blockSeconds.push_back(search(10800, 10800, Block));
         listedSeconds += blockSeconds.back();
@@ -147,6 +157,13 @@ int main(int argc, char **argv)
         if (group < groups)
             std::printf("    lines %7zu..%7zu: %.0f tries/s (%.0f%% of the first 10 000)\n", group * Block * Group,
                         (group + 1) * Block * Group, groupRate(group), 100.0 * groupRate(group) / groupRate(0));
+    QObject::disconnect(told);
+    if (gaps.size() > 1) {
+        gaps.erase(gaps.begin());
+        std::sort(gaps.begin(), gaps.end());
+        std::printf("    the list's view told of new lines %zu times: every %.1f ms (median), at most %.1f ms apart\n",
+                    gaps.size() + 1, gaps[gaps.size() / 2], gaps.back());
+    }
     Form3->ListBox1->clear();
 
     // A stop posted from another thread, as input arrives from the window

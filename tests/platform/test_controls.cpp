@@ -115,7 +115,8 @@ TEST_F(ListBoxTest, EveryLineIsAListItemOnTheAccessibilityBus)
 // whole; the form is the line with its digits alike.
 TEST(LineWidths, AreTheWidthsOfTheLinesMeasuredWhole)
 {
-    for (const QFont &font : {QFont(), QFont(QStringLiteral("DejaVu Sans"), 13), QFont(QStringLiteral("Liberation Sans"), 9)}) {
+    const QFont fonts[] = {QFont(), QFont(QStringLiteral("DejaVu Sans"), 13), QFont(QStringLiteral("Liberation Sans"), 9)};
+    for (const QFont &font : fonts) {
         LineWidths widths(font);
         const QFontMetrics metrics(font);
         const QStringList lines{
@@ -134,7 +135,8 @@ TEST(LineWidths, AreTheWidthsOfTheLinesMeasuredWhole)
         };
         for (int round = 0; round < 2; ++round)
             for (const QString &line : lines)
-                EXPECT_EQ(widths.of(line), metrics.horizontalAdvance(line)) << qPrintable(font.family()) << " " << qPrintable(line.left(60));
+                EXPECT_EQ(widths.of(line), metrics.horizontalAdvance(line))
+                    << qPrintable(font.family()) << " " << qPrintable(line.left(60));
     }
 }
 
@@ -378,8 +380,8 @@ TEST_F(ListBoxTest, LinesPouringInWhileTheUserScrollsShowEachPlaceAsAtRest)
             const int scrolls = recorder.scrolls();
             const std::size_t screens = recorder.screens.size();
             wheel(list.get(), turn < 20 ? -120 : 120);
-            ASSERT_TRUE(search.linesUntil([&] { return recorder.screens.size() > screens && recorder.scrolls() > scrolls; }))
-                << turn;
+            const auto scrolledAndShown = [&] { return recorder.screens.size() > screens && recorder.scrolls() > scrolls; };
+            ASSERT_TRUE(search.linesUntil(scrolledAndShown)) << turn;
             search.lines(100);
         }
     }
@@ -408,7 +410,8 @@ TEST_F(ListBoxTest, AScrollBarDraggedWhileLinesPourInShowsItsPlaceAndKeepsIt)
     thumb.sliderPosition = thumb.sliderValue = bar->value();
     thumb.singleStep = bar->singleStep();
     thumb.pageStep = bar->pageStep();
-    const QPoint grip = bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar).center();
+    const QPoint grip =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar).center();
     const QPoint middle(grip.x(), bar->height() / 2);
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
     QTest::mouseMove(bar, middle);
